@@ -1,0 +1,25 @@
+# Build-time options. They are compiled into a generated configuration header
+# (see platform/build_config.h.in) and are never read from files at run time.
+
+set(FLAVOR "prod" CACHE STRING "Build flavour, logged at start-up")
+option(USE_EMULATORS "Point the app at emulator hosts instead of the embedded backend" OFF)
+
+# The six backend connection options. Empty means: no hosted project, the app
+# uses its embedded backend. Values are configuration, never logged or shown.
+set(ORAVEL_API_KEY "" CACHE STRING "Backend project's public client key")
+set(ORAVEL_APP_ID "" CACHE STRING "Backend application identifier")
+set(ORAVEL_MESSAGING_SENDER_ID "" CACHE STRING "Backend messaging sender number")
+set(ORAVEL_PROJECT_ID "" CACHE STRING "Backend project identifier")
+set(ORAVEL_STORAGE_BUCKET "" CACHE STRING "Backend storage bucket")
+set(ORAVEL_BUNDLE_ID "org.oravel.desktop" CACHE STRING "Application bundle identifier")
+
+set(ORAVEL_BUILD_NUMBER "1" CACHE STRING "Build number shown next to the version")
+
+# Build mode of the named loggers: debug, profile or release.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(ORAVEL_BUILD_MODE "debug")
+elseif(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  set(ORAVEL_BUILD_MODE "profile")
+else()
+  set(ORAVEL_BUILD_MODE "release")
+endif()
