@@ -31,8 +31,11 @@ def flatten(node, prefix=""):
 
 def cell(text):
     """Makes a text safe for one Markdown table cell, keeping it readable."""
-    return (text.replace("\\", "\\\\").replace("|", "\\|")
+    core = text.strip(" ")
+    lead, trail = len(text) - len(text.lstrip(" ")), len(text) - len(text.rstrip(" "))
+    core = (core.replace("\\", "\\\\").replace("|", "\\|")
             .replace("\n", "<br>").replace("`", "\\`"))
+    return "␣" * lead + core + "␣" * trail
 
 
 def render(lang, texts):
@@ -43,7 +46,8 @@ def render(lang, texts):
         f"To regenerate after changing the texts: `python3 scripts/list-texts.py {lang}`.",
         "",
         "Texts are ICU MessageFormat: `{0}`, `{1}` are the arguments the code passes, and",
-        "`{0, plural, ...}` chooses a form by count. Line breaks are shown as `<br>`.",
+        "`{0, plural, ...}` chooses a form by count. Line breaks are shown as `<br>`, and",
+        "␣ marks a space at the start or end of a text (such texts are joined with others).",
         "",
         f"{len(texts)} keys.",
         "",
