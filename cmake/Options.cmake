@@ -3,6 +3,11 @@
 
 set(FLAVOR "prod" CACHE STRING "Build flavour, logged at start-up")
 option(USE_EMULATORS "Point the app at emulator hosts instead of the embedded backend" OFF)
+if(USE_EMULATORS)
+  set(USE_EMULATORS_BOOL true)
+else()
+  set(USE_EMULATORS_BOOL false)
+endif()
 
 # The six backend connection options. Empty means: no hosted project, the app
 # uses its embedded backend. Values are configuration, never logged or shown.

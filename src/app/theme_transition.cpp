@@ -1,0 +1,39 @@
+#include "app/theme_transition.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QWidget>
+
+namespace oravel {
+
+void ThemeTransition::run(QWidget* root, const std::function<void()>& apply, int durationMs)
+{
+    if (!root || !root->isVisible() || durationMs <= 0) {
+        apply();
+        return;
+    }
+    // A snapshot of the old look lies on top and fades out while the new
+    // look is already live underneath.
+    auto* snapshot = new QLabel(root);
+    snapshot->setObjectName(QStringLiteral("themeTransitionSnapshot"));
+    snapshot->setPixmap(root->grab());
+    snapshot->setGeometry(root->rect());
+    snapshot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    snapshot->show();
+    snapshot->raise();
+
+    apply();
+
+    auto* opacity = new QGraphicsOpacityEffect(snapshot);
+    snapshot->setGraphicsEffect(opacity);
+    auto* fade = new QPropertyAnimation(opacity, "opacity", snapshot);
+    fade->setDuration(durationMs);
+    fade->setEasingCurve(QEasingCurve::Linear);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    QObject::connect(fade, &QPropertyAnimation::finished, snapshot, &QObject::deleteLater);
+    fade->start();
+}
+
+}  // namespace oravel

@@ -1,0 +1,78 @@
+#include "main/app_startup_steps.h"
+
+#include "app/app.h"
+#include "app/navigator_key.h"
+#include "platform/config/asset_locator.h"
+#include "platform/config/dot_env.h"
+#include "platform/l10n/localization.h"
+#include "platform/preferences/preference_store.h"
+#include "platform/system/plugin_registry.h"
+
+#include <QMainWindow>
+
+static void initAppResources()
+{
+    Q_INIT_RESOURCE(app_assets);
+}
+
+namespace oravel {
+
+AppStartupSteps::AppStartupSteps(QMainWindow& window, PluginRegistry& registry)
+    : window_(window)
+    , registry_(registry)
+{
+}
+
+QCoro::Task<> AppStartupSteps::readEnvironmentFile()
+{
+    DotEnv::instance().load(AssetLocator::path(QStringLiteral(".env")));
+    co_return;
+}
+
+void AppStartupSteps::prepareUi()
+{
+    initAppResources();
+    registry_.require<PreferenceStore>();
+}
+
+QCoro::Task<> AppStartupSteps::initializeLocalization()
+{
+    Localization::instance().initialize(&registry_.require<PreferenceStore>());
+    co_return;
+}
+
+void AppStartupSteps::restrictLocalizationLog()
+{
+    Localization::instance().restrictLogToWarnings(true);
+}
+
+QCoro::Task<> AppStartupSteps::connectBackend()
+{
+    co_return;
+}
+
+QCoro::Task<> AppStartupSteps::activateAppCheck()
+{
+    co_return;
+}
+
+void AppStartupSteps::registerEmailSignIn()
+{
+}
+
+QCoro::Task<> AppStartupSteps::loadUserProfilePreferences()
+{
+    co_return;
+}
+
+QCoro::Task<> AppStartupSteps::loadMapPreferences()
+{
+    co_return;
+}
+
+void AppStartupSteps::showRootView()
+{
+    window_.setCentralWidget(new App(NavigatorKey::root()));
+}
+
+}  // namespace oravel
