@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessageFixture, testing::Values(
     MessageCase{"en", "{0, selectordinal, one {#st} other {#th}}", "lacks the categories few, two"},
     // Good messages.
     MessageCase{"en", "Don't worry, it's {0}.", ""},
+    MessageCase{"en", "{0, plural, one {# item} other {# items}} ({0})", ""},
     MessageCase{"en", "{0, plural, =0 {none} one {# post} other {# posts}}", ""},
     MessageCase{"ja", "{0, plural, other {#件}}", ""},
     MessageCase{"fr", "{0, plural, one {# vue} many {# vues} other {# vues}}", ""},

@@ -92,7 +92,9 @@ std::optional<QString> formatProblem(const QString& language, icu::MessageFormat
         if (id.getType() != UMSGPAT_PART_TYPE_ARG_NUMBER)
             return QStringLiteral("uses the named argument {%1}; use positional arguments {0}, {1}, ...")
                 .arg(argumentId(pattern, id));
-        kinds[id.getValue()] = kindOf(pattern, i);
+        ArgumentKind& kind = kinds[id.getValue()];  // a number wins over a text use of the same argument
+        if (kind == ArgumentKind::Text)
+            kind = kindOf(pattern, i);
     }
     const int count = kinds.empty() ? 0 : kinds.rbegin()->first + 1;
     for (const double sample : {0.0, 1.0, 2.0, 3.0, 5.0, 11.0, 21.0, 102.0, 1.5}) {
