@@ -83,6 +83,18 @@ TEST(ArgumentCheck, CatchesAnArgumentSwallowedByAnApostrophe)
     EXPECT_EQ(text(problems[1].key), "plain");
 }
 
+TEST(ArgumentCheck, CatchesACountShownTwiceOrNotAtAll)
+{
+    // The view label follows a separately shown number; the post count shows its own.
+    const Catalog english = catalogFromJson(QStringLiteral("en"),
+        R"({"views": "{0, plural, one {view} other {views}}", "posts": "{0, plural, one {# post} other {# posts}}"})");
+    const Catalog german = catalogFromJson(QStringLiteral("de"),
+        R"({"views": "{0, plural, one {# Aufruf} other {# Aufrufe}}", "posts": "{0, plural, one {Beitrag} other {Beiträge}}"})");
+    EXPECT_EQ(text(describe(compareArguments(english, german))),
+        "[de] posts: uses the arguments {0} where English uses {#, 0}\n"
+        "[de] views: uses the arguments {#, 0} where English uses {0}");
+}
+
 TEST(CatalogReading, FlattensNestingAndTheSelfMember)
 {
     const Catalog catalog = catalogFromJson(QStringLiteral("en"),

@@ -219,6 +219,8 @@ std::set<QString> argumentsOf(const QString& text)
         const auto& part = pattern->getPart(i);
         if (part.getType() == UMSGPAT_PART_TYPE_ARG_NUMBER || part.getType() == UMSGPAT_PART_TYPE_ARG_NAME)
             arguments.insert(argumentId(*pattern, part));
+        else if (part.getType() == UMSGPAT_PART_TYPE_REPLACE_NUMBER)
+            arguments.insert(QStringLiteral("#"));
     }
     return arguments;
 }

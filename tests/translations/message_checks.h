@@ -21,8 +21,9 @@ std::optional<QString> messageProblem(const QString& language, const QString& te
 // when the text does not parse.
 QStringList pluralProblems(const QString& language, const QString& text);
 
-// The positional arguments a message uses ("0", "1", ...); named ones are
-// returned by name. Empty when the text does not parse.
+// The positional arguments a message uses ("0", "1", ...; named ones by
+// name), and "#" when a plural form shows its count. Empty when the text does
+// not parse.
 std::set<QString> argumentsOf(const QString& text);
 
 // Parse and plural checks over every text of a catalog.
@@ -31,8 +32,9 @@ std::vector<Problem> checkMessages(const Catalog& catalog);
 // Keys the translation lacks or has beyond the English catalog.
 std::vector<Problem> compareKeys(const Catalog& english, const Catalog& translation);
 
-// Texts of the translation whose arguments differ from the English ones, so an
-// argument would be lost or would not exist.
+// Texts of the translation whose arguments differ from the English ones: an
+// argument would be lost or would not exist, or a count would show twice or
+// not at all.
 std::vector<Problem> compareArguments(const Catalog& english, const Catalog& translation);
 
 }  // namespace oravel::translations
