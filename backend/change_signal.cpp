@@ -1,0 +1,33 @@
+#include "backend/change_signal.h"
+
+namespace oravel::backend {
+
+qint64 ChangeSignal::current() const {
+  std::lock_guard lock(mutex_);
+  return sequence_;
+}
+
+void ChangeSignal::publish(qint64 sequence) {
+  {
+    std::lock_guard lock(mutex_);
+    if (sequence <= sequence_) return;
+    sequence_ = sequence;
+  }
+  changed_.notify_all();
+}
+
+qint64 ChangeSignal::waitAfter(qint64 after, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, timeout, [&] { return closed_ || sequence_ > after; });
+  return sequence_;
+}
+
+void ChangeSignal::close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  changed_.notify_all();
+}
+
+}  // namespace oravel::backend

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QtGlobal>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace oravel::backend {
+
+// The store's commit sequence: a number that grows with every commit and
+// that readers may wait on, so that live lists learn of changes without
+// polling the data.
+class ChangeSignal {
+ public:
+  explicit ChangeSignal(qint64 initial = 0) : sequence_(initial) {}
+
+  qint64 current() const;
+  void publish(qint64 sequence);
+  // Waits until the sequence passes `after`, the timeout ends or the signal
+  // is closed; returns the sequence then.
+  qint64 waitAfter(qint64 after, std::chrono::milliseconds timeout);
+  // Wakes every waiter for good (server shutdown).
+  void close();
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  qint64 sequence_;
+  bool closed_ = false;
+};
+
+}  // namespace oravel::backend

@@ -1,0 +1,330 @@
+#include "backend/document_store.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include "backend/allow_all_access_policy.h"
+#include "backend/counter_totals.h"
+#include "backend/query_compiler.h"
+#include "backend/sqlite_connection.h"
+#include "backend/stored_fields.h"
+#include "backend/write_applier.h"
+#include "core/error.h"
+#include "core/rest_codec.h"
+
+namespace oravel::backend {
+
+using core::Document;
+using core::Error;
+using core::ResourcePath;
+using core::StatusCode;
+using core::Timestamp;
+
+namespace {
+
+const QString kSelectDocument =
+    QStringLiteral("SELECT fields,create_time,update_time FROM documents WHERE parent=?1 AND id=?2");
+
+Document readRow(const ResourcePath& collection, const SqliteStatement& row) {
+  return Document{collection.child(row.text(0)), StoredFields::decode(row.blob(1)),
+                  Timestamp::fromMicros(row.integer(2)), Timestamp::fromMicros(row.integer(3))};
+}
+
+void bindAll(SqliteStatement& stmt, const SqlQuery& query) {
+  for (int i = 0; i < query.bindings.size(); ++i) {
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, QByteArray>) {
+            stmt.bindBlob(i + 1, v);
+          } else {
+            stmt.bind(i + 1, v);
+          }
+        },
+        query.bindings[i]);
+  }
+}
+
+// Rolls back unless committed, so that a failing write leaves nothing.
+class Transaction {
+ public:
+  explicit Transaction(SqliteConnection& db) : db_(db) { db_.exec(QStringLiteral("BEGIN IMMEDIATE")); }
+  ~Transaction() {
+    if (!done_) {
+      try {
+        db_.exec(QStringLiteral("ROLLBACK"));
+      } catch (const Error&) {
+      }
+    }
+  }
+  void commit() {
+    db_.exec(QStringLiteral("COMMIT"));
+    done_ = true;
+  }
+
+ private:
+  SqliteConnection& db_;
+  bool done_ = false;
+};
+
+void checkFields(const core::ValueMap& fields, const ResourcePath& path) {
+  if (core::Value::map(fields).depth() > core::RestCodec::kMaxDepth + 1)
+    throw Error::invalidArgument(QStringLiteral("Fields of %1 nest too deep").arg(path.toString()));
+}
+
+}  // namespace
+
+class DocumentStore::ReaderLease {
+ public:
+  ReaderLease(DocumentStore& store, std::unique_ptr<SqliteConnection> db) : store_(store), db_(std::move(db)) {}
+  ReaderLease(ReaderLease&&) = default;
+  ~ReaderLease() {
+    if (!db_) return;
+    std::lock_guard lock(store_.readersMutex_);
+    if (static_cast<int>(store_.idleReaders_.size()) < store_.options_.readers) store_.idleReaders_.push_back(std::move(db_));
+  }
+  SqliteConnection& operator*() { return *db_; }
+
+ private:
+  DocumentStore& store_;
+  std::unique_ptr<SqliteConnection> db_;
+};
+
+struct DocumentStore::WriteContext {
+  SqliteConnection& db;
+  const Caller& caller;
+  Timestamp time;
+};
+
+DocumentStore::DocumentStore(Options options)
+    : options_(std::move(options)), policy_(std::make_shared<AllowAllAccessPolicy>()) {
+  if (!QDir().mkpath(options_.directory))
+    throw Error(StatusCode::Internal, QStringLiteral("Cannot create the data folder %1").arg(options_.directory));
+  lock_ = std::make_unique<QLockFile>(QDir(options_.directory).filePath(QStringLiteral("store.lock")));
+  lock_->setStaleLockTime(0);
+  if (!lock_->tryLock(0))
+    throw Error(StatusCode::Unavailable, QStringLiteral("The data folder %1 is in use by another process").arg(options_.directory));
+  databasePath_ = QDir(options_.directory).filePath(QStringLiteral("documents.sqlite"));
+  writer_ = std::make_unique<SqliteConnection>(databasePath_, true);
+  createSchema();
+  QSet<QString> indexed;
+  for (const auto& index : options_.indexes) {
+    for (const auto& f : index.fields) indexed.insert(f.toString());
+  }
+  compiler_ = std::make_unique<QueryCompiler>(indexed);
+}
+
+DocumentStore::~DocumentStore() { changes_.close(); }
+
+void DocumentStore::createSchema() {
+  writer_->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+  writer_->exec(QStringLiteral(
+      "CREATE TABLE IF NOT EXISTS documents(parent TEXT NOT NULL, id TEXT NOT NULL, fields BLOB NOT NULL,"
+      " create_time INTEGER NOT NULL, update_time INTEGER NOT NULL);"
+      "CREATE UNIQUE INDEX IF NOT EXISTS documents_path ON documents(parent, id);"
+      "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+      "INSERT OR IGNORE INTO meta VALUES('sequence', 0), ('commit_time', 0), ('schema', 1);"));
+  for (const auto& index : options_.indexes) writer_->exec(index.createSql());
+  auto stmt = writer_->prepare(QStringLiteral("SELECT key, value FROM meta"));
+  while (stmt.step()) {
+    if (stmt.text(0) == u"sequence") changes_.publish(stmt.integer(1));
+    if (stmt.text(0) == u"commit_time") lastCommitMicros_ = stmt.integer(1);
+  }
+}
+
+void DocumentStore::setAccessPolicy(std::shared_ptr<const AccessPolicy> policy) { policy_ = std::move(policy); }
+
+void DocumentStore::authorize(AccessRequest request) const {
+  if (!request.caller.server) policy_->check(request);
+}
+
+DocumentStore::ReaderLease DocumentStore::lease() {
+  {
+    std::lock_guard lock(readersMutex_);
+    if (!idleReaders_.empty()) {
+      auto db = std::move(idleReaders_.back());
+      idleReaders_.pop_back();
+      return ReaderLease(*this, std::move(db));
+    }
+  }
+  return ReaderLease(*this, std::make_unique<SqliteConnection>(databasePath_, false));
+}
+
+std::optional<Document> DocumentStore::load(SqliteConnection& db, const ResourcePath& path) const {
+  auto stmt = db.prepare(kSelectDocument);
+  stmt.bind(1, path.parent().toString()).bind(2, path.lastSegment());
+  if (!stmt.step()) return std::nullopt;
+  return Document{path, StoredFields::decode(stmt.blob(0)), Timestamp::fromMicros(stmt.integer(1)),
+                  Timestamp::fromMicros(stmt.integer(2))};
+}
+
+std::optional<Document> DocumentStore::get(const ResourcePath& document, const Caller& caller) {
+  return getAll({document}, caller).first();
+}
+
+QList<std::optional<Document>> DocumentStore::getAll(const QList<ResourcePath>& documents, const Caller& caller) {
+  for (const auto& path : documents) path.requireDocument();
+  auto db = lease();
+  QList<std::optional<Document>> result;
+  (*db).exec(QStringLiteral("BEGIN"));
+  try {
+    for (const auto& path : documents) result.append(load(*db, path));
+    (*db).exec(QStringLiteral("COMMIT"));
+  } catch (...) {
+    (*db).exec(QStringLiteral("ROLLBACK"));
+    throw;
+  }
+  for (qsizetype i = 0; i < documents.size(); ++i) {
+    authorize({AccessRequest::Operation::Get, caller, documents[i], result[i] ? &*result[i] : nullptr});
+  }
+  return result;
+}
+
+QList<Document> DocumentStore::runQuery(const core::Query& query, const Caller& caller) {
+  const ResourcePath collection = query.collectionPath();
+  authorize({AccessRequest::Operation::List, caller, collection, nullptr, nullptr, &query});
+  const SqlQuery sql = compiler_->select(query);
+  auto db = lease();
+  auto stmt = (*db).prepare(sql.sql);
+  bindAll(stmt, sql);
+  QList<Document> documents;
+  while (stmt.step()) {
+    Document doc = readRow(collection, stmt);
+    if (query.select) {
+      core::ValueMap projected;
+      for (const auto& field : *query.select) {
+        if (const auto v = field.lookup(doc.fields)) field.assign(projected, *v);
+      }
+      doc.fields = std::move(projected);
+    }
+    documents.append(std::move(doc));
+  }
+  return documents;
+}
+
+qint64 DocumentStore::count(const core::Query& query, const Caller& caller) {
+  authorize({AccessRequest::Operation::List, caller, query.collectionPath(), nullptr, nullptr, &query});
+  const SqlQuery sql = compiler_->count(query);
+  auto db = lease();
+  auto stmt = (*db).prepare(sql.sql);
+  bindAll(stmt, sql);
+  return stmt.step() ? stmt.integer(0) : 0;
+}
+
+DocumentStore::CommitResult DocumentStore::commit(const QList<core::Write>& writes, const Caller& caller) {
+  if (writes.size() > kMaxWritesPerCommit)
+    throw Error::invalidArgument(QStringLiteral("A commit may hold at most %1 writes").arg(kMaxWritesPerCommit));
+  for (const auto& w : writes) {
+    w.document.requireDocument();
+    checkFields(w.fields, w.document);
+  }
+  CommitResult result;
+  {
+    std::lock_guard lock(writeMutex_);
+    Transaction transaction(*writer_);
+    // Commit times strictly increase, so an update time names one state.
+    const qint64 now = Timestamp::now().micros();
+    const Timestamp time = Timestamp::fromMicros(std::max(now, lastCommitMicros_ + 1));
+    WriteContext ctx{*writer_, caller, time};
+    for (const auto& w : writes) result.writeResults.append(applyWrite(ctx, w));
+    writer_->prepare(QStringLiteral("UPDATE meta SET value=value+1 WHERE key='sequence'")).exec();
+    writer_->prepare(QStringLiteral("UPDATE meta SET value=?1 WHERE key='commit_time'")).bind(1, time.micros()).exec();
+    auto seq = writer_->prepare(QStringLiteral("SELECT value FROM meta WHERE key='sequence'"));
+    seq.step();
+    result.sequence = seq.integer(0);
+    transaction.commit();
+    lastCommitMicros_ = time.micros();
+    result.commitTime = time;
+  }
+  changes_.publish(result.sequence);
+  return result;
+}
+
+DocumentStore::WriteResult DocumentStore::applyWrite(WriteContext& ctx, const core::Write& write) {
+  const std::optional<Document> before = load(ctx.db, write.document);
+  WriteApplier::Outcome outcome = WriteApplier::apply(write, before, ctx.time);
+  if (outcome.fields) checkFields(*outcome.fields, write.document);
+  using Op = AccessRequest::Operation;
+  const Op op = !outcome.fields ? Op::Delete : (before ? Op::Update : Op::Create);
+  if (op != Op::Delete || before) {
+    authorize({op, ctx.caller, write.document, before ? &*before : nullptr, outcome.fields ? &*outcome.fields : nullptr});
+  }
+  persist(ctx.db, write.document, before, outcome.fields, ctx.time);
+  updateCountedDocument(ctx, write.document, before, outcome.fields);
+  return {ctx.time, outcome.transformResults};
+}
+
+void DocumentStore::persist(SqliteConnection& db, const ResourcePath& path, const std::optional<Document>& before,
+                            const std::optional<core::ValueMap>& after, Timestamp time) {
+  const QString parent = path.parent().toString(), id = path.lastSegment();
+  if (!after) {
+    if (before)
+      db.prepare(QStringLiteral("DELETE FROM documents WHERE parent=?1 AND id=?2")).bind(1, parent).bind(2, id).exec();
+    return;
+  }
+  const QByteArray blob = StoredFields::encode(*after);
+  if (blob.size() > kMaxDocumentBytes)
+    throw Error::invalidArgument(
+        QStringLiteral("Document %1 would exceed %2 bytes").arg(path.toString()).arg(kMaxDocumentBytes));
+  if (before) {
+    db.prepare(QStringLiteral("UPDATE documents SET fields=?3, update_time=?4 WHERE parent=?1 AND id=?2"))
+        .bind(1, parent)
+        .bind(2, id)
+        .bindBlob(3, blob)
+        .bind(4, time.micros())
+        .exec();
+  } else {
+    db.prepare(QStringLiteral("INSERT INTO documents(parent,id,fields,create_time,update_time) VALUES(?1,?2,?3,?4,?4)"))
+        .bind(1, parent)
+        .bind(2, id)
+        .bindBlob(3, blob)
+        .bind(4, time.micros())
+        .exec();
+  }
+}
+
+void DocumentStore::updateCountedDocument(WriteContext& ctx, const ResourcePath& shard,
+                                          const std::optional<Document>& before,
+                                          const std::optional<core::ValueMap>& after) {
+  const auto counted = CounterTotals::countedDocument(shard);
+  if (!counted) return;
+  const auto deltas = CounterTotals::deltas(before ? std::optional(before->fields) : std::nullopt, after);
+  if (deltas.isEmpty()) return;
+  const std::optional<Document> target = load(ctx.db, *counted);
+  if (!target) return;  // totals live only on documents that exist
+  core::ValueMap fields = target->fields;
+  for (const auto& t : deltas) t.field.assign(fields, WriteApplier::transform(t, t.field.lookup(fields), ctx.time));
+  persist(ctx.db, *counted, target, fields, ctx.time);
+}
+
+Document DocumentStore::add(const ResourcePath& collection, const core::ValueMap& fields, const Caller& caller) {
+  collection.requireCollection();
+  for (int attempt = 0;; ++attempt) {
+    const ResourcePath path = collection.child(newDocumentId());
+    try {
+      const auto result = commit({core::Write::create(path, fields)}, caller);
+      return Document{path, fields, result.commitTime, result.commitTime};
+    } catch (const Error& e) {
+      if (e.code() != StatusCode::AlreadyExists || attempt >= 3) throw;
+    }
+  }
+}
+
+std::pair<qint64, std::optional<Document>> DocumentStore::watch(const ResourcePath& document, qint64 afterSequence,
+                                                                std::chrono::milliseconds timeout,
+                                                                const Caller& caller) {
+  const qint64 sequence = changes_.waitAfter(afterSequence, timeout);
+  return {sequence, get(document, caller)};
+}
+
+QString DocumentStore::newDocumentId() {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  QString id(20, Qt::Uninitialized);
+  auto* random = QRandomGenerator::system();
+  for (auto& c : id) c = QLatin1Char(kAlphabet[random->bounded(62)]);
+  return id;
+}
+
+}  // namespace oravel::backend
