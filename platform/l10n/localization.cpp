@@ -29,7 +29,9 @@ NamedLogger& logger()
 void flatten(const QJsonObject& object, const QString& prefix, QHash<QString, QString>& out)
 {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const QString key = prefix.isEmpty() ? it.key() : prefix + QLatin1Char('.') + it.key();
+        // A key that is both a text and a group keeps its own text under "_".
+        const bool ownText = it.key() == QLatin1String("_") && !prefix.isEmpty();
+        const QString key = ownText ? prefix : prefix.isEmpty() ? it.key() : prefix + QLatin1Char('.') + it.key();
         if (it->isObject())
             flatten(it->toObject(), key, out);
         else if (it->isString())
