@@ -1,0 +1,82 @@
+#include "backend/backend_server.h"
+
+#include <httplib.h>
+
+#include <QJsonDocument>
+
+#include "backend/document_store.h"
+#include "backend/documents_api.h"
+#include "core/error.h"
+
+namespace oravel::backend {
+
+// The server library's object, kept out of the public header.
+class HttpListener : public httplib::Server {};
+
+namespace {
+
+HttpRequest toRequest(const httplib::Request& req) {
+  HttpRequest out;
+  out.method = QString::fromStdString(req.method);
+  out.path = QString::fromStdString(req.path);
+  for (const auto& [key, value] : req.params) out.query.insert(QString::fromStdString(key), QString::fromStdString(value));
+  out.authorization = QString::fromStdString(req.get_header_value("Authorization"));
+  out.body = QByteArray::fromStdString(req.body);
+  return out;
+}
+
+void send(const HttpResponse& response, httplib::Response& res) {
+  res.status = response.status;
+  res.set_content(response.body.toStdString(), "application/json; charset=UTF-8");
+}
+
+}  // namespace
+
+BackendServer::BackendServer(DocumentStore& store) : api_(std::make_unique<DocumentsApi>(store)) {}
+
+BackendServer::~BackendServer() { stop(); }
+
+int BackendServer::start(const QString& host, int port) {
+  if (listener_) throw core::Error(core::StatusCode::FailedPrecondition, QStringLiteral("The server is already running"));
+  auto listener = std::make_unique<HttpListener>();
+  listener->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  listener->set_payload_max_length(kMaxBodyBytes);
+  listener->set_keep_alive_max_count(1000);
+  const auto handler = [this](const httplib::Request& req, httplib::Response& res) { send(api_->handle(toRequest(req)), res); };
+  const char* pattern = R"(/.*)";
+  listener->Get(pattern, handler);
+  listener->Post(pattern, handler);
+  listener->Patch(pattern, handler);
+  listener->Delete(pattern, handler);
+  // Failures the library answers itself (oversized or unreadable bodies,
+  // unknown methods) still get the protocol's error body.
+  listener->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    const auto error = res.status == 413
+                           ? core::Error(core::StatusCode::InvalidArgument,
+                                         QStringLiteral("The request body exceeds %1 bytes").arg(kMaxBodyBytes), 413)
+                           : core::Error(core::StatusCode::InvalidArgument,
+                                         QStringLiteral("The request could not be read"), res.status);
+    send(DocumentsApi::errorResponse(error), res);
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  const std::string address = host.toStdString();
+  const int bound = port == 0 ? listener->bind_to_any_port(address) : (listener->bind_to_port(address, port) ? port : -1);
+  if (bound <= 0)
+    throw core::Error(core::StatusCode::Unavailable, QStringLiteral("Cannot listen on %1 port %2").arg(host).arg(port));
+  listener_ = std::move(listener);
+  port_ = bound;
+  thread_ = std::thread([this] { listener_->listen_after_bind(); });
+  return port_;
+}
+
+void BackendServer::stop() {
+  if (!listener_) return;
+  api_->stopWaiting();
+  listener_->stop();
+  if (thread_.joinable()) thread_.join();
+  listener_.reset();
+  port_ = 0;
+}
+
+}  // namespace oravel::backend

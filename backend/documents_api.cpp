@@ -1,0 +1,298 @@
+#include "backend/documents_api.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "core/error.h"
+
+namespace oravel::backend {
+
+using core::Error;
+using core::ResourcePath;
+using core::RestCodec;
+using core::StatusCode;
+
+namespace {
+
+const QStringList kUnsupportedVerbs = {"beginTransaction", "rollback", "listen", "write", "listCollectionIds",
+                                       "partitionQuery", "batchWrite", "listDocuments"};
+const QStringList kVerbs = QStringList{"batchGet", "commit", "runQuery", "runAggregationQuery", "sequence"} +
+                           kUnsupportedVerbs;
+
+[[noreturn]] void notFound(const HttpRequest& r) {
+  throw Error(StatusCode::NotFound, QStringLiteral("No API call %1 %2").arg(r.method, r.path.left(300)));
+}
+
+QJsonObject parseBody(const HttpRequest& request) {
+  if (request.body.trimmed().isEmpty()) return {};
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(request.body, &error);
+  if (error.error != QJsonParseError::NoError)
+    throw Error::invalidArgument(QStringLiteral("Malformed JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
+  if (!doc.isObject()) throw Error::invalidArgument(QStringLiteral("The request body must be a JSON object"));
+  return doc.object();
+}
+
+void rejectTransactions(const QJsonObject& body) {
+  for (const char* key : {"transaction", "newTransaction", "readTime"}) {
+    if (body.contains(QLatin1String(key)))
+      throw Error::invalidArgument(QStringLiteral("\"%1\" is not supported by this server").arg(QLatin1String(key)));
+  }
+}
+
+core::Precondition preconditionFrom(const HttpRequest& request) {
+  core::Precondition pre;
+  if (request.query.contains("currentDocument.exists")) {
+    const QString v = request.query.value("currentDocument.exists");
+    if (v != u"true" && v != u"false") throw Error::invalidArgument(QStringLiteral("currentDocument.exists must be true or false"));
+    pre.exists = v == u"true";
+  }
+  if (request.query.contains("currentDocument.updateTime")) {
+    pre.updateTime = core::Timestamp::parse(request.query.value("currentDocument.updateTime"));
+    if (!pre.updateTime) throw Error::invalidArgument(QStringLiteral("Invalid currentDocument.updateTime"));
+  }
+  return pre;
+}
+
+std::optional<QList<core::FieldPath>> fieldPathsParam(const HttpRequest& request, const QString& name) {
+  if (!request.query.contains(name)) return std::nullopt;
+  QList<core::FieldPath> paths;
+  const QStringList values = request.query.values(name);
+  for (auto it = values.crbegin(); it != values.crend(); ++it) paths.append(core::FieldPath::parse(*it));  // QMultiMap keeps newest first
+  return paths;
+}
+
+core::Document project(core::Document doc, const std::optional<QList<core::FieldPath>>& mask) {
+  if (!mask) return doc;
+  core::ValueMap kept;
+  for (const auto& f : *mask) {
+    if (const auto v = f.lookup(doc.fields)) f.assign(kept, *v);
+  }
+  doc.fields = std::move(kept);
+  return doc;
+}
+
+QString now() { return core::Timestamp::now().toString(); }
+
+Caller callerOf(const HttpRequest& request) {
+  Caller caller;
+  if (request.authorization.startsWith(QLatin1String("Bearer "), Qt::CaseInsensitive))
+    caller.bearerToken = request.authorization.mid(7).trimmed();
+  return caller;
+}
+
+}  // namespace
+
+struct DocumentsApi::Target {
+  core::DatabaseName db;
+  ResourcePath path;
+  QString verb;
+};
+
+HttpResponse DocumentsApi::errorResponse(const Error& error) {
+  const QJsonObject body{{"error", QJsonObject{{"code", error.httpStatus()},
+                                               {"message", error.message()},
+                                               {"status", error.statusName()}}}};
+  return {error.httpStatus(), QJsonDocument(body).toJson(QJsonDocument::Compact)};
+}
+
+HttpResponse DocumentsApi::handle(const HttpRequest& request) {
+  try {
+    if (!request.path.startsWith(QLatin1String("/v1/"))) notFound(request);
+    QString rest = request.path.mid(4);
+    Target target;
+    const qsizetype colon = rest.lastIndexOf(u':');
+    if (colon > 0 && kVerbs.contains(rest.mid(colon + 1))) {
+      target.verb = rest.mid(colon + 1);
+      rest.truncate(colon);
+    }
+    target.path = RestCodec::decodeName(rest, &target.db);
+    const QJsonValue result = dispatch(request, target);
+    const QByteArray body = result.isArray() ? QJsonDocument(result.toArray()).toJson(QJsonDocument::Compact)
+                                             : QJsonDocument(result.toObject()).toJson(QJsonDocument::Compact);
+    return {200, body};
+  } catch (const Error& e) {
+    return errorResponse(e);
+  } catch (const std::exception& e) {
+    return errorResponse(Error(StatusCode::Internal, QStringLiteral("Internal error: %1").arg(QString::fromUtf8(e.what()))));
+  }
+}
+
+QJsonValue DocumentsApi::dispatch(const HttpRequest& request, const Target& target) {
+  const QString& m = request.method;
+  if (kUnsupportedVerbs.contains(target.verb))
+    throw Error(StatusCode::Unimplemented, QStringLiteral("%1 is not supported by this server").arg(target.verb));
+  if (target.verb == u"sequence" && m == u"GET" && target.path.isRoot()) return sequence(request);
+  if (target.verb.isEmpty() || m != u"POST") {
+    if (!target.verb.isEmpty()) notFound(request);
+    if (m == u"GET" && target.path.isDocument()) return getDocument(request, target);
+    if (m == u"POST" && target.path.isCollection()) return createDocument(request, target);
+    if (m == u"PATCH" && target.path.isDocument()) return patchDocument(request, target);
+    if (m == u"DELETE" && target.path.isDocument()) return deleteDocument(request, target);
+    notFound(request);
+  }
+  if (target.verb == u"batchGet" && target.path.isRoot()) return batchGet(request, target);
+  if (target.verb == u"commit" && target.path.isRoot()) return commit(request, target);
+  if (target.verb == u"runQuery" && !target.path.isCollection()) return runQuery(request, target);
+  if (target.verb == u"runAggregationQuery" && !target.path.isCollection()) return runAggregationQuery(request, target);
+  notFound(request);
+}
+
+QJsonValue DocumentsApi::getDocument(const HttpRequest& request, const Target& target) {
+  const auto mask = fieldPathsParam(request, "mask.fieldPaths");
+  const auto doc = store_.get(target.path, callerOf(request));
+  if (!doc) throw Error(StatusCode::NotFound, QStringLiteral("Document not found: %1").arg(target.path.toString()));
+  return RestCodec::encodeDocument(target.db, project(*doc, mask));
+}
+
+QJsonValue DocumentsApi::createDocument(const HttpRequest& request, const Target& target) {
+  const QJsonObject body = parseBody(request);
+  if (body.contains(u"name")) throw Error::invalidArgument(QStringLiteral("A new document must not carry a name"));
+  const core::Document incoming = RestCodec::decodeDocument(body);
+  const Caller caller = callerOf(request);
+  const auto mask = fieldPathsParam(request, "mask.fieldPaths");
+  if (!request.query.contains("documentId") || request.query.value("documentId").isEmpty())
+    return RestCodec::encodeDocument(target.db, project(store_.add(target.path, incoming.fields, caller), mask));
+  const ResourcePath path = target.path.child(request.query.value("documentId"));
+  const auto result = store_.commit({core::Write::create(path, incoming.fields)}, caller);
+  return RestCodec::encodeDocument(target.db,
+                                   project(core::Document{path, incoming.fields, result.commitTime, result.commitTime}, mask));
+}
+
+QJsonValue DocumentsApi::patchDocument(const HttpRequest& request, const Target& target) {
+  const QJsonObject body = parseBody(request);
+  const core::Document incoming = RestCodec::decodeDocument(body);
+  if (body.contains(u"name") && !(incoming.path == target.path))
+    throw Error::invalidArgument(QStringLiteral("The document name does not match the URL"));
+  core::Write write = core::Write::set(target.path, incoming.fields);
+  write.updateMask = fieldPathsParam(request, "updateMask.fieldPaths");
+  write.precondition = preconditionFrom(request);
+  const Caller caller = callerOf(request);
+  const auto mask = fieldPathsParam(request, "mask.fieldPaths");
+  store_.commit({write}, caller);
+  const auto doc = store_.get(target.path, caller);
+  if (!doc) throw Error(StatusCode::Aborted, QStringLiteral("The document was deleted concurrently"));
+  return RestCodec::encodeDocument(target.db, project(*doc, mask));
+}
+
+QJsonValue DocumentsApi::deleteDocument(const HttpRequest& request, const Target& target) {
+  core::Write write = core::Write::remove(target.path);
+  write.precondition = preconditionFrom(request);
+  store_.commit({write}, callerOf(request));
+  return QJsonObject{};
+}
+
+QJsonValue DocumentsApi::batchGet(const HttpRequest& request, const Target& target) {
+  const QJsonObject body = parseBody(request);
+  rejectTransactions(body);
+  if (!body.value(u"documents").isArray()) throw Error::invalidArgument(QStringLiteral("documents must be an array"));
+  QList<ResourcePath> paths;
+  QStringList names;
+  for (const auto& n : body.value(u"documents").toArray()) {
+    if (!n.isString()) throw Error::invalidArgument(QStringLiteral("documents must hold names"));
+    paths.append(RestCodec::decodeName(n.toString()).requireDocument());
+    names.append(n.toString());
+  }
+  std::optional<QList<core::FieldPath>> mask;
+  if (body.contains(u"mask")) mask = RestCodec::decodeFieldPaths(body.value(u"mask"));
+  const auto docs = store_.getAll(paths, callerOf(request));
+  QJsonArray out;
+  const QString readTime = now();
+  for (qsizetype i = 0; i < docs.size(); ++i) {
+    if (docs[i]) {
+      out.append(QJsonObject{{"found", RestCodec::encodeDocument(target.db, project(*docs[i], mask))}, {"readTime", readTime}});
+    } else {
+      out.append(QJsonObject{{"missing", names[i]}, {"readTime", readTime}});
+    }
+  }
+  return out;
+}
+
+QJsonValue DocumentsApi::commit(const HttpRequest& request, const Target& target) {
+  const QJsonObject body = parseBody(request);
+  rejectTransactions(body);
+  const QJsonValue list = body.value(u"writes");
+  if (!list.isUndefined() && !list.isArray()) throw Error::invalidArgument(QStringLiteral("writes must be an array"));
+  QList<core::Write> writes;
+  for (const auto& w : list.toArray()) writes.append(RestCodec::decodeWrite(w));
+  const auto result = store_.commit(writes, callerOf(request));
+  QJsonArray writeResults;
+  for (const auto& r : result.writeResults) {
+    QJsonObject item{{"updateTime", r.updateTime.toString()}};
+    if (!r.transformResults.isEmpty()) {
+      QJsonArray values;
+      for (const auto& v : r.transformResults) values.append(RestCodec::encodeValue(v));
+      item["transformResults"] = values;
+    }
+    writeResults.append(item);
+  }
+  return QJsonObject{{"writeResults", writeResults}, {"commitTime", result.commitTime.toString()}};
+}
+
+QJsonValue DocumentsApi::runQuery(const HttpRequest& request, const Target& target) {
+  const QJsonObject body = parseBody(request);
+  rejectTransactions(body);
+  if (!body.contains(u"structuredQuery")) throw Error::invalidArgument(QStringLiteral("structuredQuery is required"));
+  const core::Query query = RestCodec::decodeStructuredQuery(body.value(u"structuredQuery"), target.path);
+  const auto docs = store_.runQuery(query, callerOf(request));
+  QJsonArray out;
+  const QString readTime = now();
+  for (const auto& d : docs) out.append(QJsonObject{{"document", RestCodec::encodeDocument(target.db, d)}, {"readTime", readTime}});
+  if (out.isEmpty()) out.append(QJsonObject{{"readTime", readTime}});
+  return out;
+}
+
+QJsonValue DocumentsApi::runAggregationQuery(const HttpRequest& request, const Target& target) {
+  const QJsonObject body = parseBody(request);
+  rejectTransactions(body);
+  const QJsonValue aggregationJson = body.value(u"structuredAggregationQuery");
+  if (!aggregationJson.isObject()) throw Error::invalidArgument(QStringLiteral("structuredAggregationQuery is required"));
+  const QJsonObject aggregation = aggregationJson.toObject();
+  core::Query query = RestCodec::decodeStructuredQuery(aggregation.value(u"structuredQuery"), target.path);
+  const QJsonArray aggregations = aggregation.value(u"aggregations").toArray();
+  if (aggregations.isEmpty()) throw Error::invalidArgument(QStringLiteral("aggregations must name at least one count"));
+  QJsonObject fields;
+  const Caller caller = callerOf(request);
+  for (qsizetype i = 0; i < aggregations.size(); ++i) {
+    const QJsonObject a = aggregations[i].toObject();
+    if (!a.value(u"count").isObject())
+      throw Error::invalidArgument(QStringLiteral("Only count aggregations are supported"));
+    core::Query counted = query;
+    if (a.value(u"count").toObject().contains(u"upTo")) {
+      const qint64 upTo = RestCodec::decodeValue(QJsonObject{{"integerValue", a.value(u"count")["upTo"]}}).toInteger();
+      if (upTo <= 0) throw Error::invalidArgument(QStringLiteral("count.upTo must be positive"));
+      counted.limit = counted.limit ? std::min(*counted.limit, upTo) : upTo;
+    }
+    const QString alias = a.contains(u"alias") ? a.value(u"alias").toString() : QStringLiteral("field_%1").arg(i + 1);
+    if (alias.isEmpty()) throw Error::invalidArgument(QStringLiteral("An aggregation alias must not be empty"));
+    fields.insert(alias, RestCodec::encodeValue(core::Value::integer(store_.count(counted, caller))));
+  }
+  return QJsonArray{QJsonObject{{"result", QJsonObject{{"aggregateFields", fields}}}, {"readTime", now()}}};
+}
+
+QJsonValue DocumentsApi::sequence(const HttpRequest& request) {
+  const auto number = [&](const char* name, qint64 fallback) {
+    if (!request.query.contains(QLatin1String(name))) return fallback;
+    bool ok = false;
+    QString text = request.query.value(QLatin1String(name));
+    if (text.endsWith(u's')) text.chop(1);
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok || v < 0) throw Error::invalidArgument(QStringLiteral("%1 must be a whole number").arg(QLatin1String(name)));
+    return v;
+  };
+  qint64 current = store_.changes().current();
+  if (request.query.contains("after")) {
+    const qint64 after = number("after", 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::min<qint64>(number("timeout", 30), kMaxWaitSeconds));
+    // Short slices, so that a stopping server does not wait out the timeout.
+    while (current <= after && !stopping_ && std::chrono::steady_clock::now() < deadline) {
+      const auto slice = std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(200),
+                                                                        deadline - std::chrono::steady_clock::now());
+      current = store_.changes().waitAfter(after, std::chrono::duration_cast<std::chrono::milliseconds>(slice));
+    }
+  }
+  return QJsonObject{{"sequence", QString::number(current)}};
+}
+
+}  // namespace oravel::backend

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QJsonValue>
+#include <atomic>
+
+#include "backend/document_store.h"
+#include "backend/http_exchange.h"
+#include "core/error.h"
+#include "core/rest_codec.h"
+
+namespace oravel::backend {
+
+// The document store's REST API (Firestore v1 subset) over a DocumentStore:
+// get, batchGet, create, patch, delete, commit, runQuery,
+// runAggregationQuery, and the commit-sequence extension
+// (GET …/documents:sequence). Every failure leaves as the protocol's error
+// JSON from one place. Access checks happen inside the store, before every
+// read and write. Thread-safe.
+class DocumentsApi {
+ public:
+  explicit DocumentsApi(DocumentStore& store) : store_(store) {}
+
+  HttpResponse handle(const HttpRequest& request);
+
+  // Ends pending sequence waits (server shutdown).
+  void stopWaiting() { stopping_ = true; }
+
+  static HttpResponse errorResponse(const core::Error& error);
+
+  static constexpr int kMaxWaitSeconds = 60;
+
+ private:
+  struct Target;
+  QJsonValue dispatch(const HttpRequest& request, const Target& target);
+  QJsonValue getDocument(const HttpRequest& request, const Target& target);
+  QJsonValue createDocument(const HttpRequest& request, const Target& target);
+  QJsonValue patchDocument(const HttpRequest& request, const Target& target);
+  QJsonValue deleteDocument(const HttpRequest& request, const Target& target);
+  QJsonValue batchGet(const HttpRequest& request, const Target& target);
+  QJsonValue commit(const HttpRequest& request, const Target& target);
+  QJsonValue runQuery(const HttpRequest& request, const Target& target);
+  QJsonValue runAggregationQuery(const HttpRequest& request, const Target& target);
+  QJsonValue sequence(const HttpRequest& request);
+
+  DocumentStore& store_;
+  std::atomic<bool> stopping_ = false;
+};
+
+}  // namespace oravel::backend

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMultiMap>
+#include <QString>
+
+namespace oravel::backend {
+
+// An HTTP request as the API sees it, independent of the server library.
+struct HttpRequest {
+  QString method;                     // "GET", "POST", "PATCH", "DELETE"
+  QString path;                       // decoded, e.g. "/v1/projects/p/databases/(default)/documents/posts/a"
+  QMultiMap<QString, QString> query;  // decoded query parameters
+  QString authorization;              // the Authorization header, if any
+  QByteArray body;
+};
+
+struct HttpResponse {
+  int status = 200;
+  QByteArray body;  // JSON
+};
+
+}  // namespace oravel::backend
