@@ -42,6 +42,7 @@ int BackendServer::start(const QString& host, int port) {
   listener->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   listener->set_payload_max_length(kMaxBodyBytes);
   listener->set_keep_alive_max_count(1000);
+  listener->set_tcp_nodelay(true);  // small JSON replies must not wait for delayed ACKs
   const auto handler = [this](const httplib::Request& req, httplib::Response& res) { send(api_->handle(toRequest(req)), res); };
   const char* pattern = R"(/.*)";
   listener->Get(pattern, handler);
