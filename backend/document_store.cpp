@@ -231,9 +231,13 @@ DocumentStore::CommitResult DocumentStore::commit(const QList<core::Write>& writ
     for (const auto& w : writes) result.writeResults.append(applyWrite(ctx, w));
     writer_->prepare(QStringLiteral("UPDATE meta SET value=value+1 WHERE key='sequence'")).exec();
     writer_->prepare(QStringLiteral("UPDATE meta SET value=?1 WHERE key='commit_time'")).bind(1, time.micros()).exec();
-    auto seq = writer_->prepare(QStringLiteral("SELECT value FROM meta WHERE key='sequence'"));
-    seq.step();
-    result.sequence = seq.integer(0);
+    {
+      // Reset before COMMIT: a statement left open keeps a read snapshot,
+      // and then no checkpoint can ever move the WAL into the database.
+      auto seq = writer_->prepare(QStringLiteral("SELECT value FROM meta WHERE key='sequence'"));
+      seq.step();
+      result.sequence = seq.integer(0);
+    }
     transaction.commit();
     lastCommitMicros_ = time.micros();
     result.commitTime = time;

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -225,6 +226,18 @@ TEST_F(StoreTest, DataAndSequenceSurviveReopening) {
   store_ = std::make_unique<DocumentStore>(DocumentStore::Options{dir_.path()});
   EXPECT_EQ(fieldsOf("posts/a").value("n"), Value::integer(1));
   EXPECT_EQ(store_->changes().current(), sequence);
+}
+
+TEST_F(StoreTest, CheckpointsMoveCommitsIntoTheDatabaseWhileOpen) {
+  // A statement left open across COMMIT would pin the WAL forever; the
+  // database file would then stay empty however much is written.
+  const ValueMap fields{{"body", Value::string(QString(2000, u'x'))}};
+  for (int batch = 0; batch < 60; ++batch) {
+    QList<Write> writes;
+    for (int i = 0; i < 50; ++i) writes.append(Write::set(path("posts").child(QStringLiteral("p%1-%2").arg(batch).arg(i)), fields));
+    store_->commit(writes);
+  }
+  EXPECT_GT(QFileInfo(dir_.filePath("documents.sqlite")).size(), 1 << 20);
 }
 
 }  // namespace
