@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <csignal>
+
 #include <QJsonDocument>
 
 #include "backend/document_store.h"
@@ -38,6 +40,8 @@ BackendServer::~BackendServer() { stop(); }
 
 int BackendServer::start(const QString& host, int port) {
   if (listener_) throw core::Error(core::StatusCode::FailedPrecondition, QStringLiteral("The server is already running"));
+  // A client that hangs up mid-reply must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
   auto listener = std::make_unique<HttpListener>();
   listener->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   listener->set_payload_max_length(kMaxBodyBytes);
