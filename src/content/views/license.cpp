@@ -1,0 +1,52 @@
+#include "content/views/license.h"
+
+#include "constants/date_patterns.h"
+#include "helpers/date_formatter.h"
+
+#include <QEvent>
+
+namespace oravel {
+
+License::License(const QDateTime& datePublished, QWidget* parent)
+    : QLabel(parent)
+    , datePublished_(datePublished)
+{
+    setProperty("textRole", QStringLiteral("labelSmall"));
+    setWordWrap(true);
+    refresh();
+}
+
+void License::setDatePublished(const QDateTime& datePublished)
+{
+    datePublished_ = datePublished;
+    refresh();
+}
+
+QString License::licenseText(const QDateTime& published, const QDateTime& now, const QString& language)
+{
+    // Whole hours, not calendar days: a daylight-saving change does not move the end.
+    if (published < now.addSecs(-reservedSeconds))
+        return QStringLiteral("CC BY 4.0");
+    return QStringLiteral("All rights reserved until ")
+        + formatDate(published.addSecs(reservedSeconds), datePatterns::fs, language) + QLatin1Char('.');
+}
+
+void License::showEvent(QShowEvent* event)
+{
+    refresh();
+    QLabel::showEvent(event);
+}
+
+void License::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+    QLabel::changeEvent(event);
+}
+
+void License::refresh()
+{
+    setText(licenseText(datePublished_, QDateTime::currentDateTime()));
+}
+
+}  // namespace oravel

@@ -1,0 +1,107 @@
+#include "user_profiles/models/user_profile.h"
+
+#include "content/models/field_reader.h"
+#include "content/models/json_text.h"
+#include "content/models/record_format_error.h"
+#include "content/models/value_text.h"
+
+namespace oravel {
+namespace {
+
+using Kind = core::Value::Kind;
+
+bool readFlag(const core::Value* value)
+{
+    if (!value || value->isNull())
+        return false;
+    if (value->kind() == Kind::Boolean)
+        return value->toBool();
+    const QString text = ValueText::of(*value);
+    return text.toLower() == u"true" || text == u"1";
+}
+
+// Strict reads: the field must hold one kind (or be absent or null where allowed).
+const core::Value& required(const core::ValueMap& map, const QString& key, Kind kind)
+{
+    const auto it = map.constFind(key);
+    if (it == map.cend() || it->kind() != kind) {
+        const QString found = it == map.cend() ? QStringLiteral("nothing") : core::kindName(it->kind());
+        throw RecordFormatError(key, QStringLiteral("Profile field %1 must be %2, not %3")
+                                         .arg(key, core::kindName(kind), found));
+    }
+    return *it;
+}
+
+const core::Value* optional(const core::ValueMap& map, const QString& key, Kind kind)
+{
+    const auto it = map.constFind(key);
+    if (it == map.cend() || it->isNull())
+        return nullptr;
+    return &required(map, key, kind);
+}
+
+std::optional<QString> optionalText(const core::ValueMap& map, const QString& key)
+{
+    const core::Value* v = optional(map, key, Kind::String);
+    return v ? std::optional(v->toString()) : std::nullopt;
+}
+
+}  // namespace
+
+UserProfile UserProfile::fromJson(const QString& id, const core::ValueMap& map)
+{
+    const FieldReader in(map);
+    UserProfile profile;
+    profile.id = id;
+    profile.username = in.textForm(QStringLiteral("username"));
+    profile.displayName = in.textForm(QStringLiteral("displayName"));
+    profile.status = in.text(QStringLiteral("status"), QString());
+    profile.receiveProductUpdates = readFlag(in.find(QStringLiteral("receiveProductUpdates")));
+    if (const core::ValueMap* progress = in.map(QStringLiteral("progress")))
+        profile.progress = *progress;
+    profile.dateDeleted = in.localDateTime(QStringLiteral("dateDeleted"));
+    return profile;
+}
+
+UserProfile UserProfile::fromJsonText(const QString& id, const QString& jsonText)
+{
+    return fromJson(id, JsonText::readObject(jsonText));
+}
+
+UserProfile UserProfile::fromMap(const core::ValueMap& map)
+{
+    UserProfile profile;
+    profile.id = required(map, QStringLiteral("id"), Kind::String).toString();
+    profile.username = optionalText(map, QStringLiteral("username"));
+    profile.displayName = optionalText(map, QStringLiteral("displayName"));
+    profile.status = required(map, QStringLiteral("status"), Kind::String).toString();
+    profile.receiveProductUpdates = required(map, QStringLiteral("receiveProductUpdates"), Kind::Boolean).toBool();
+    if (const core::Value* progress = optional(map, QStringLiteral("progress"), Kind::Map))
+        profile.progress = progress->toMap();
+    return profile;
+}
+
+OrderedFields UserProfile::toJson() const
+{
+    OrderedFields fields;
+    fields.add(QStringLiteral("username"), username)
+        .add(QStringLiteral("displayName"), displayName)
+        .add(QStringLiteral("status"), status)
+        .add(QStringLiteral("receiveProductUpdates"), core::Value::boolean(receiveProductUpdates))
+        .add(QStringLiteral("progress"), progress ? core::Value::map(*progress) : core::Value::null());
+    return fields;
+}
+
+UserProfile UserProfile::copyWith(const std::optional<QString>& displayName,
+                                  const std::optional<QString>& username) const
+{
+    UserProfile copy = *this;
+    if (displayName)
+        copy.displayName = displayName;
+    if (username)
+        copy.username = username;
+    copy.dateDeleted.reset();
+    return copy;
+}
+
+}  // namespace oravel
