@@ -1,0 +1,152 @@
+#include "platform/backend/document_store_service.h"
+
+#include "core/error.h"
+#include "platform/backend/backend_connection.h"
+#include "platform/backend/rest_transport.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSet>
+#include <QUrlQuery>
+
+namespace oravel {
+
+using core::Error;
+using core::ResourcePath;
+using core::StatusCode;
+
+DocumentStoreService::DocumentStoreService(BackendConnection& connection, QObject* parent)
+    : QObject(parent)
+    , connection_(connection)
+{
+}
+
+QString DocumentStoreService::documentsRoot() const
+{
+    return connection_.endpoints().documents.toString();
+}
+
+core::DatabaseName DocumentStoreService::database() const
+{
+    core::DatabaseName name;
+    name.project = connection_.endpoints().projectId;
+    return name;
+}
+
+QString DocumentStoreService::documentUrl(const ResourcePath& path) const
+{
+    // Ids are validated path segments; each is still percent-encoded so no
+    // id can change the shape of the address.
+    QStringList encoded;
+    for (const QString& segment : path.segments())
+        encoded << QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    return documentsRoot() + QLatin1Char('/') + encoded.join(QLatin1Char('/'));
+}
+
+QString DocumentStoreService::parentUrl(const ResourcePath& parent) const
+{
+    return parent.isRoot() ? documentsRoot() : documentUrl(parent);
+}
+
+QCoro::Task<std::optional<core::Document>> DocumentStoreService::get(ResourcePath document)
+{
+    document.requireDocument();
+    try {
+        const QJsonValue answer = co_await connection_.transport().send(RestTransport::Request::get(QUrl(documentUrl(document))));
+        co_return core::RestCodec::decodeDocument(answer.toObject());
+    } catch (const Error& error) {
+        if (error.code() == StatusCode::NotFound)
+            co_return std::nullopt;
+        throw;
+    }
+}
+
+QCoro::Task<QString> DocumentStoreService::add(ResourcePath collection, core::ValueMap fields)
+{
+    collection.requireCollection();
+    QPointer<DocumentStoreService> self(this);
+    const QJsonObject body{{QStringLiteral("fields"), core::RestCodec::encodeFields(fields)}};
+    const QJsonValue answer = co_await connection_.transport().send(RestTransport::Request::post(QUrl(documentUrl(collection)), body));
+    const core::Document created = core::RestCodec::decodeDocument(answer.toObject());
+    if (self)
+        emit wroteTo(QStringList(collection.toString()));
+    co_return created.id();
+}
+
+QCoro::Task<> DocumentStoreService::set(ResourcePath document, core::ValueMap fields)
+{
+    QList<core::Write> writes;
+    writes.append(core::Write::set(document, std::move(fields)));
+    co_await commit(std::move(writes));
+}
+
+QCoro::Task<> DocumentStoreService::merge(ResourcePath document, core::ValueMap fields)
+{
+    QList<core::Write> writes;
+    writes.append(core::Write::merge(document, fields));
+    co_await commit(std::move(writes));
+}
+
+QCoro::Task<> DocumentStoreService::update(ResourcePath document, QList<QPair<core::FieldPath, core::Value>> changes)
+{
+    QList<core::Write> writes;
+    writes.append(core::Write::update(document, changes));
+    co_await commit(std::move(writes));
+}
+
+QCoro::Task<> DocumentStoreService::remove(ResourcePath document)
+{
+    QList<core::Write> writes;
+    writes.append(core::Write::remove(document));
+    co_await commit(std::move(writes));
+}
+
+QCoro::Task<> DocumentStoreService::commit(QList<core::Write> writes)
+{
+    QPointer<DocumentStoreService> self(this);
+    QJsonArray encoded;
+    QSet<QString> collections;
+    for (const core::Write& write : writes) {
+        write.document.requireDocument();
+        encoded.append(core::RestCodec::encodeWrite(database(), write));
+        collections.insert(write.document.parent().toString());
+    }
+    const QJsonObject body{{QStringLiteral("writes"), encoded}};
+    co_await connection_.transport().send(RestTransport::Request::post(QUrl(documentsRoot() + QStringLiteral(":commit")), body));
+    if (self)
+        emit wroteTo(QStringList(collections.begin(), collections.end()));
+}
+
+QCoro::Task<QList<core::Document>> DocumentStoreService::query(core::Query query)
+{
+    const QJsonObject body{{QStringLiteral("structuredQuery"), core::RestCodec::encodeStructuredQuery(query)}};
+    const QJsonValue answer =
+        co_await connection_.transport().send(RestTransport::Request::post(QUrl(parentUrl(query.parent) + QStringLiteral(":runQuery")), body));
+    QList<core::Document> documents;
+    for (const QJsonValue& element : answer.toArray()) {
+        const QJsonValue document = element.toObject().value(QStringLiteral("document"));
+        if (document.isObject())
+            documents.append(core::RestCodec::decodeDocument(document.toObject()));
+    }
+    co_return documents;
+}
+
+QCoro::Task<qint64> DocumentStoreService::count(core::Query query)
+{
+    const QJsonObject aggregation{
+        {QStringLiteral("structuredQuery"), core::RestCodec::encodeStructuredQuery(query)},
+        {QStringLiteral("aggregations"),
+         QJsonArray{QJsonObject{{QStringLiteral("count"), QJsonObject()}, {QStringLiteral("alias"), QStringLiteral("aggregate_0")}}}}};
+    const QJsonObject body{{QStringLiteral("structuredAggregationQuery"), aggregation}};
+    const QJsonValue answer = co_await connection_.transport().send(
+        RestTransport::Request::post(QUrl(parentUrl(query.parent) + QStringLiteral(":runAggregationQuery")), body));
+    const QJsonValue count = answer.toArray().first().toObject()[QStringLiteral("result")][QStringLiteral("aggregateFields")]
+                                                                [QStringLiteral("aggregate_0")];
+    const core::Value value = core::RestCodec::decodeValue(count);
+    if (value.kind() != core::Value::Kind::Integer)
+        throw Error(StatusCode::Internal, QStringLiteral("The count answer carries no number"));
+    co_return value.toInteger();
+}
+
+}  // namespace oravel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace oravel {
+
+namespace backend {
+class BackendServer;
+class DocumentStore;
+}  // namespace backend
+
+// The local backend run inside the app: its store in a data folder, served
+// on 127.0.0.1 only, on a port the system picks.
+class EmbeddedBackend {
+public:
+    // Opens the store and starts serving; throws core::Error when it cannot.
+    explicit EmbeddedBackend(const QString& dataDir);
+    ~EmbeddedBackend();
+
+    int port() const { return port_; }
+    QString hostAndPort() const;
+    QString dataDir() const { return dataDir_; }
+    backend::DocumentStore& store() const { return *store_; }
+
+    // Stops serving and starts again on the same port (used to test recovery).
+    void stop();
+    void restart();
+
+private:
+    QString dataDir_;
+    std::unique_ptr<backend::DocumentStore> store_;
+    std::unique_ptr<backend::BackendServer> server_;
+    int port_ = 0;
+};
+
+}  // namespace oravel

@@ -1,0 +1,46 @@
+#include "backend_fixture.h"
+
+#include <QProcessEnvironment>
+#include <QUuid>
+
+namespace oravel::testing {
+
+void BackendFixture::SetUp()
+{
+    const auto external = BackendEndpoints::fromEmulatorVariables(QProcessEnvironment::systemEnvironment(),
+                                                                  QStringLiteral("oravel"));
+    if (external) {
+        endpoints_ = *external;
+        prefix_ = QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('_');
+    } else {
+        embedded_ = std::make_unique<EmbeddedBackend>(dataDir_.path());
+        endpoints_ = BackendEndpoints::forLocalServer(embedded_->hostAndPort(), BackendEndpoints::Mode::Embedded,
+                                                      QStringLiteral("oravel"));
+    }
+    connection_ = std::make_unique<BackendConnection>();
+    connection_->connectTo(endpoints_);
+    store_ = std::make_unique<DocumentStoreService>(*connection_);
+    feed_ = std::make_unique<ChangeFeed>(*connection_);
+}
+
+void BackendFixture::TearDown()
+{
+    feed_.reset();
+    store_.reset();
+    connection_.reset();
+    embedded_.reset();
+}
+
+std::unique_ptr<BackendConnection> BackendFixture::otherClient() const
+{
+    auto connection = std::make_unique<BackendConnection>();
+    connection->connectTo(endpoints_);
+    return connection;
+}
+
+core::ResourcePath BackendFixture::path(const QString& text) const
+{
+    return core::ResourcePath::parse(prefix_ + text);
+}
+
+}  // namespace oravel::testing

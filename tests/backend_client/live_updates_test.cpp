@@ -1,0 +1,161 @@
+#include "backend_fixture.h"
+
+#include "backend/document_store.h"
+#include "platform/backend/document_watch.h"
+#include "platform/backend/live_query.h"
+#include "platform/backend/paged_query.h"
+#include "test_support.h"
+
+#include <QElapsedTimer>
+
+using namespace oravel;
+using namespace oravel::core;
+using oravel::testing::await;
+using oravel::testing::waitUntil;
+
+namespace {
+
+class LiveUpdates : public oravel::testing::BackendFixture {
+protected:
+    Query newestPublished() const
+    {
+        Query query;
+        query.collectionId = collection("posts");
+        query.filters = {{FieldPath::parse("status"), Query::Operator::Equal, Value::string("published")}};
+        query.orderBy = {{FieldPath::parse("datePublished"), Query::Direction::Descending}};
+        return query;
+    }
+
+    ValueMap post(qint64 second) const
+    {
+        return {{"status", Value::string("published")},
+                {"datePublished", Value::timestamp(Timestamp::fromMicros(second * 1000000))}};
+    }
+
+    static QStringList ids(const QList<Document>& documents)
+    {
+        QStringList result;
+        for (const auto& doc : documents)
+            result << doc.id();
+        return result;
+    }
+};
+
+TEST_F(LiveUpdates, OwnWriteIsSeenAtOnce)
+{
+    LiveQuery live(*store_, *feed_, newestPublished());
+    live.start();
+    ASSERT_TRUE(waitUntil([&] { return live.hasLoaded(); }));
+    EXPECT_TRUE(live.documents().isEmpty());
+
+    await(store_->set(path("posts/mine"), post(1)));
+    // No waiting for the change signal: the own write triggers the re-run.
+    ASSERT_TRUE(waitUntil([&] { return live.documents().size() == 1; }, 1000));
+    EXPECT_EQ(live.documents().first().id(), QStringLiteral("mine"));
+}
+
+TEST_F(LiveUpdates, AnotherClientsWriteIsSeenWithinSeconds)
+{
+    LiveQuery live(*store_, *feed_, newestPublished());
+    live.start();
+    ASSERT_TRUE(waitUntil([&] { return live.hasLoaded(); }));
+
+    auto other = otherClient();
+    DocumentStoreService otherStore(*other);
+    QElapsedTimer clock;
+    clock.start();
+    await(otherStore.set(path("posts/theirs"), post(5)));
+    ASSERT_TRUE(waitUntil([&] { return live.documents().size() == 1; }, 5000));
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+TEST_F(LiveUpdates, NothingRunsWhileNothingChanges)
+{
+    LiveQuery live(*store_, *feed_, newestPublished());
+    live.start();
+    ASSERT_TRUE(waitUntil([&] { return live.hasLoaded(); }));
+    const int runs = live.runCount();
+    QTest::qWait(1500);
+    EXPECT_EQ(live.runCount(), runs);
+}
+
+TEST_F(LiveUpdates, PagesOfEightWithOneMoreToKnowWhetherMoreRemain)
+{
+    for (int i = 1; i <= 9; ++i)
+        await(store_->set(path(QStringLiteral("posts/p%1").arg(i)), post(i)));
+    PagedQuery paged(*store_, *feed_, newestPublished());
+    paged.start();
+    ASSERT_TRUE(waitUntil([&] { return paged.hasLoaded(); }));
+    EXPECT_EQ(paged.live().query().limit, 9);
+    EXPECT_EQ(paged.documents().size(), 8);
+    EXPECT_EQ(ids(paged.documents()).first(), QStringLiteral("p9"));
+    EXPECT_TRUE(paged.hasMore());
+
+    paged.fetchNextPage();
+    paged.fetchNextPage();  // already fetching: ignored
+    EXPECT_EQ(paged.pages(), 2);
+    ASSERT_TRUE(waitUntil([&] { return !paged.isFetching(); }));
+    EXPECT_EQ(paged.live().query().limit, 17);
+    EXPECT_EQ(paged.documents().size(), 9);
+    EXPECT_FALSE(paged.hasMore());
+
+    paged.fetchNextPage();  // nothing more: no new page
+    EXPECT_EQ(paged.pages(), 2);
+
+    // A new post keeps the loaded pages: 10 posts over two pages.
+    await(store_->set(path("posts/p10"), post(10)));
+    ASSERT_TRUE(waitUntil([&] { return paged.documents().size() == 10; }));
+    EXPECT_EQ(ids(paged.documents()).first(), QStringLiteral("p10"));
+}
+
+TEST_F(LiveUpdates, WatchReportsEachStateOfOneDocument)
+{
+    const ResourcePath doc = path("userProfiles/u1");
+    DocumentWatch watch(*store_, *feed_, doc);
+    QList<std::optional<Document>> states;
+    QObject::connect(&watch, &DocumentWatch::changed, [&](const auto& state) { states << state; });
+    watch.start();
+    ASSERT_TRUE(waitUntil([&] { return states.size() == 1; }));
+    EXPECT_FALSE(states[0].has_value());
+
+    auto other = otherClient();
+    DocumentStoreService otherStore(*other);
+    await(otherStore.set(doc, {{"displayName", Value::string("Ann")}}));
+    ASSERT_TRUE(waitUntil([&] { return states.size() == 2; }));
+    EXPECT_EQ(states[1]->fields.value("displayName"), Value::string("Ann"));
+
+    await(store_->set(path("userProfiles/someoneElse"), {{"x", Value::integer(1)}}));
+    QTest::qWait(300);
+    EXPECT_EQ(states.size(), 2);  // other documents' changes are not this one's states
+
+    await(store_->remove(doc));
+    ASSERT_TRUE(waitUntil([&] { return states.size() == 3; }));
+    EXPECT_FALSE(states[2].has_value());
+}
+
+TEST_F(LiveUpdates, ListRecoversWhenTheBackendComesBack)
+{
+    if (isExternal())
+        GTEST_SKIP() << "needs the in-process backend to stop and start it";
+    LiveQuery live(*store_, *feed_, newestPublished());
+    QList<StatusCode> errors;
+    QObject::connect(&live, &LiveQuery::failed, [&](const Error& e) { errors << e.code(); });
+    live.start();
+    ASSERT_TRUE(waitUntil([&] { return live.hasLoaded(); }));
+
+    embedded()->stop();
+    // Our own write fails while it is down, and the list reports the outage.
+    EXPECT_THROW(await(store_->set(path("posts/lost"), post(1))), Error);
+    live.setLimit(5);
+    ASSERT_TRUE(waitUntil([&] { return live.error().has_value(); }));
+    EXPECT_EQ(errors.last(), StatusCode::Unavailable);
+
+    // Another writer reaches the store directly while the server is down.
+    embedded()->store().commit({Write::set(path("posts/written"), post(2))});
+    embedded()->restart();
+    ASSERT_TRUE(waitUntil([&] { return live.documents().size() == 1; }, 8000));
+    EXPECT_FALSE(live.error().has_value());
+    EXPECT_EQ(live.documents().first().id(), QStringLiteral("written"));
+}
+
+}  // namespace
