@@ -199,6 +199,18 @@ TEST(PostCodec, StoryDocumentFormHasTheKeysInOrder)
               R"("duration":"ten minutes","dayPart":"night","season":"winter"}}})");
 }
 
+TEST(PostCodec, TextFormThroughTheBaseKeepsTheStoryParts)
+{
+    const Story story = fullStory();
+    const Content& content = story;
+    EXPECT_TRUE(content.toString().startsWith("{author: {username: ann, displayName: Ann, id: u1}, body: "));
+    EXPECT_TRUE(content.toString().contains(
+        ", category: story, title: Lights, experience: {placeaddress: {description: By the lake, "
+        "phrases: [lake, pier], place: {country: Norway, locality: Bergen, sublocality: null, "
+        "timezone: Europe/Oslo}, address: Pier 4, referencePoint: the lighthouse}, datetime: {"))
+        << content.toString().toStdString();
+}
+
 TEST(PostCodec, NewsWritesNeitherIdsNorCountersNorTranslations)
 {
     core::ValueMap document = postDocument("news");

@@ -5,7 +5,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringList>
 
 #include <cmath>
@@ -61,7 +60,6 @@ public:
     }
 
 private:
-
     core::ValueMap object()
     {
         core::ValueMap map;
