@@ -101,7 +101,7 @@ QCoro::Task<AccountUser> AccountService::acceptSignIn(QJsonObject answer)
                         answer.value(QStringLiteral("email")).toString(), false};
     co_await lookup();
     co_await persist();
-    co_return *user_;
+    co_return AccountUser(*user_);  // a copy: this compiler moves members named in co_return
 }
 
 void AccountService::signOut()
@@ -174,7 +174,7 @@ QCoro::Task<QString> AccountService::idToken()
         || QDateTime::currentDateTimeUtc().secsTo(idTokenExpiry_) < refreshMarginSeconds;
     if (idToken_.isEmpty() || expiring)
         co_await refresh();
-    co_return idToken_;
+    co_return QString(idToken_);  // a copy: this compiler moves members named in co_return
 }
 
 QCoro::Task<> AccountService::refresh()

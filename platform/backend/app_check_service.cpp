@@ -37,7 +37,7 @@ QCoro::Task<QString> AppCheckService::token()
         co_return QString();
     if (token_.isEmpty() || QDateTime::currentDateTimeUtc().secsTo(expiry_) < 300)
         co_await exchange();
-    co_return token_;
+    co_return QString(token_);  // a copy: this compiler moves members named in co_return
 }
 
 QCoro::Task<> AppCheckService::exchange()
