@@ -1,0 +1,29 @@
+#include "helpers/locale_drop_down.h"
+
+#include "helpers/lang_title.h"
+#include "platform/l10n/localization.h"
+
+#include <QSignalBlocker>
+
+namespace oravel {
+
+LocaleDropDown::LocaleDropDown(QWidget* parent)
+    : QComboBox(parent)
+{
+    setObjectName(QStringLiteral("LocaleDropDown"));
+    for (const QString& code : Localization::locales())
+        addItem(getLangTitle(code), code);
+    showCurrent();
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        Localization::instance().setLanguage(itemData(index).toString());
+    });
+    connect(&Localization::instance(), &Localization::languageChanged, this, &LocaleDropDown::showCurrent);
+}
+
+void LocaleDropDown::showCurrent()
+{
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(findData(Localization::instance().currentLanguage()));
+}
+
+}  // namespace oravel

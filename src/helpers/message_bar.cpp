@@ -1,0 +1,45 @@
+#include "helpers/message_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace oravel {
+
+MessageBar::MessageBar(const QString& text, QWidget* parent)
+    : QFrame(parent)
+    , label_(new QLabel(text, this))
+{
+    setObjectName(QStringLiteral("MessageBar"));
+    setProperty("surfaceRole", QStringLiteral("messageBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    label_->setWordWrap(true);
+    label_->setObjectName(QStringLiteral("messageBarText"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 10, 8, 10);
+    layout->setSpacing(8);
+    layout->addWidget(label_, 1);
+}
+
+void MessageBar::setAction(const QString& label, std::function<void()> action)
+{
+    action_ = std::move(action);
+    actionButton_ = new QPushButton(label, this);
+    actionButton_->setObjectName(QStringLiteral("messageBarAction"));
+    actionButton_->setProperty("buttonRole", QStringLiteral("messageBarAction"));
+    actionButton_->setCursor(Qt::PointingHandCursor);
+    static_cast<QHBoxLayout*>(layout())->addWidget(actionButton_, 0, Qt::AlignVCenter);
+    connect(actionButton_, &QPushButton::clicked, this, [this] {
+        const auto action = action_;
+        emit actionUsed();  // the bar goes first, then the action runs
+        if (action)
+            action();
+    });
+}
+
+QString MessageBar::text() const
+{
+    return label_->text();
+}
+
+}  // namespace oravel

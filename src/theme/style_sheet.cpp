@@ -1,0 +1,151 @@
+#include "theme/style_sheet.h"
+
+#include "theme/fonts.h"
+#include "theme/theme_tokens.h"
+
+#include <QStringList>
+
+namespace oravel {
+
+namespace {
+
+QString css(const QColor& c)
+{
+    if (c.alpha() == 255)
+        return c.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QString textRoleRules(const ThemeTokens& t)
+{
+    QStringList rules;
+    for (auto it = t.textRoles.cbegin(); it != t.textRoles.cend(); ++it) {
+        rules << QStringLiteral("*[textRole=\"%1\"] { font-family: %5; font-size: %2px; font-weight: %3; color: %4; }")
+                     .arg(it.key())
+                     .arg(it->size)
+                     .arg(it->weight)
+                     .arg(css(it->color), Fonts::cssFamilies(Fonts::poppins, it->weight));
+    }
+    rules.sort();  // stable output, whatever the hash order
+    return rules.join(QLatin1Char('\n'));
+}
+
+QString buttonRule(const QString& role, const ButtonShape& b, const QString& extra, const QColor& hover)
+{
+    return QStringLiteral(
+               "QPushButton[buttonRole=\"%1\"], QToolButton[buttonRole=\"%1\"] { background: %2; color: %3; "
+               "padding: %4px %5px; border: none; border-radius: %6px; %7 }\n"
+               "QPushButton[buttonRole=\"%1\"]:hover, QToolButton[buttonRole=\"%1\"]:hover { background: %8; }\n"
+               "QPushButton[buttonRole=\"%1\"]:disabled { color: %9; }")
+        .arg(role, css(b.background), css(b.text))
+        .arg(b.padding / 2 + 2)
+        .arg(b.padding)
+        .arg(b.radius)
+        .arg(extra, css(hover), css(QColor(b.text.red(), b.text.green(), b.text.blue(), 110)));
+}
+
+// Font family and weight together, so medium and extra-bold text uses the
+// typeface's own faces rather than synthesised ones.
+QString weighted(int weight)
+{
+    return QStringLiteral("font-family: %1; font-weight: %2;").arg(Fonts::cssFamilies(Fonts::poppins, weight)).arg(weight);
+}
+
+QString shaded(const QColor& c, int amount)
+{
+    return css(c.lightness() > 128 ? c.darker(100 + amount) : c.lighter(100 + amount));
+}
+
+}  // namespace
+
+QString StyleSheet::build(const ThemeTokens& t)
+{
+    const TextStyle body = t.role(QStringLiteral("bodyMedium"));
+    QStringList s;
+    s << QStringLiteral("QWidget { color: %1; }").arg(css(t.onSurface));
+    s << QStringLiteral("QToolTip { background: %1; color: %2; border: 1px solid %3; padding: 4px; }")
+             .arg(css(t.popupMenuBackground), css(t.onSurface), css(t.outline));
+    // Surfaces.
+    s << QStringLiteral("*[surfaceRole=\"page\"] { background: %1; }").arg(css(t.background));
+    s << QStringLiteral("*[surfaceRole=\"canvas\"], *[surfaceRole=\"drawer\"] { background: %1; }").arg(css(t.canvas));
+    s << QStringLiteral("*[surfaceRole=\"surface\"] { background: %1; }").arg(css(t.surface));
+    s << QStringLiteral("*[surfaceRole=\"card\"] { background: %1; border-radius: %2px; }").arg(css(t.card)).arg(t.cardRadius);
+    s << QStringLiteral("*[surfaceRole=\"dialog\"] { background: %1; border-radius: 16px; }").arg(css(t.canvas));
+    s << QStringLiteral("*[surfaceRole=\"sheet\"] { background: %1; border-top-left-radius: 16px; border-top-right-radius: 16px; }")
+             .arg(css(t.canvas));
+    s << QStringLiteral("*[surfaceRole=\"menu\"] { background: %1; border-radius: 4px; border: 1px solid %2; }")
+             .arg(css(t.popupMenuBackground), css(t.highlight));
+    s << QStringLiteral("*[surfaceRole=\"topBar\"] { background: %1; }").arg(css(t.topBarBackground));
+    s << QStringLiteral("*[surfaceRole=\"topBar\"] QLabel { color: %1; }").arg(css(t.topBarForeground));
+    s << QStringLiteral("*[surfaceRole=\"divider\"] { background: %1; max-height: 1px; min-height: 1px; }").arg(css(t.highlight));
+    s << QStringLiteral("*[surfaceRole=\"panelHandle\"] { background: %1; border-radius: 2px; }").arg(css(t.outline));
+    // Message bars.
+    s << QStringLiteral("*[surfaceRole=\"messageBar\"] { background: %1; border-radius: 4px; }").arg(css(t.messageBarBackground));
+    s << QStringLiteral("*[surfaceRole=\"messageBar\"] QLabel { color: %1; font-size: 14px; }").arg(css(t.messageBarText));
+    // Text roles, then the list-entry colour for menu items and drawer entries.
+    s << textRoleRules(t);
+    // Subtitles carry their own Montserrat font; only the small-label colour comes from here.
+    s << QStringLiteral("*[textRole=\"subtitle\"] { color: %1; }").arg(css(t.role(QStringLiteral("labelSmall")).color));
+    s << QStringLiteral("*[surfaceRole=\"menuItem\"] { background: transparent; color: %1; font-size: 14px; border: none; "
+                        "text-align: left; padding: 0 16px; min-height: 48px; }")
+             .arg(css(t.dark ? t.listText : t.onSurface));
+    s << QStringLiteral("*[surfaceRole=\"menuItem\"]:hover { background: %1; }").arg(css(t.highlight));
+    // Buttons.
+    s << buttonRule(QStringLiteral("outlined"), t.outlinedButton, QStringLiteral("font-size: 14px; ") + weighted(500),
+                    t.outlinedButton.background.lighter(112));
+    s << buttonRule(QStringLiteral("raised"), t.raisedButton,
+                    QStringLiteral("font-size: 14px; border-bottom: 2px solid %1; ").arg(shaded(t.raisedButton.background, 25)) + weighted(500),
+                    t.highlight);
+    s << buttonRule(QStringLiteral("text"), t.textButton, QStringLiteral("font-size: 14px; ") + weighted(500), t.highlight);
+    s << buttonRule(QStringLiteral("fab"), t.fab, QStringLiteral("font-size: 14px; min-height: 24px; ") + weighted(500),
+                    t.fab.background.lighter(112));
+    s << QStringLiteral("QPushButton[buttonRole=\"icon\"], QToolButton[buttonRole=\"icon\"] { background: transparent; border: none; "
+                        "padding: 6px; border-radius: 18px; }\n"
+                        "QPushButton[buttonRole=\"icon\"]:hover, QToolButton[buttonRole=\"icon\"]:hover { background: %1; }")
+             .arg(css(t.highlight));
+    s << QStringLiteral("QPushButton[buttonRole=\"messageBarAction\"] { background: transparent; border: none; color: %1; "
+                        "font-size: 14px; padding: 6px 10px; %2 }")
+             .arg(css(t.messageBarAction), weighted(700));
+    // Drop-downs (theme and language pickers): body text colour, size 14, weight 400.
+    s << QStringLiteral("QComboBox { background: transparent; color: %1; font-size: 14px; font-weight: 400; "
+                        "border: 1px solid %2; border-radius: 8px; padding: 6px 10px; min-height: 22px; }\n"
+                        "QComboBox::drop-down { border: none; width: 24px; }\n"
+                        "QComboBox QAbstractItemView { background: %3; color: %1; selection-background-color: %4; "
+                        "selection-color: %1; border: 1px solid %4; outline: none; }")
+             .arg(css(body.color), css(t.outline), css(t.popupMenuBackground), css(t.highlight));
+    // Text entry.
+    s << QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
+                        "border-radius: 8px; padding: 6px 8px; selection-background-color: %4; selection-color: %5; }\n"
+                        "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 2px solid %4; }")
+             .arg(css(t.card), css(t.onSurface), css(t.outline), css(t.primary), css(t.onPrimary));
+    // Linear progress indicator.
+    s << QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; min-height: 4px; max-height: 4px; }\n"
+                        "QProgressBar::chunk { background: %2; border-radius: 2px; }")
+             .arg(css(t.highlight), css(t.primary));
+    // Tab bars: underline indicator, selected and unselected labels, top border.
+    s << QStringLiteral("QTabBar { background: %1; border-top: 1px solid %2; }\n"
+                        "QTabBar::tab { background: transparent; color: %3; border: none; border-bottom: %4px solid transparent; "
+                        "padding: 8px 16px; font-size: 13px; %7 }\n"
+                        "QTabBar::tab:selected { color: %5; border-bottom: %4px solid %6; }")
+             .arg(css(t.surface), css(t.highlight), css(t.tabUnselected))
+             .arg(t.tabIndicatorWidth)
+             .arg(css(t.tabSelected), css(t.tabIndicator), weighted(500));
+    // Scroll bars: thin, out of the way.
+    s << QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }\n"
+                        "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 24px; }\n"
+                        "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0; }\n"
+                        "QScrollBar::handle:horizontal { background: %1; border-radius: 4px; min-width: 24px; }\n"
+                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n"
+                        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+             .arg(css(t.outline));
+    s << QStringLiteral("QScrollArea { background: transparent; border: none; }\n"
+                        "QScrollArea > QWidget > QWidget { background: transparent; }");
+    // Real QMenu (context menus of text fields).
+    s << QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; }\n"
+                        "QMenu::item { padding: 6px 20px; }\n"
+                        "QMenu::item:selected { background: %3; }")
+             .arg(css(t.popupMenuBackground), css(t.onSurface), css(t.highlight));
+    return s.join(QLatin1Char('\n'));
+}
+
+}  // namespace oravel

@@ -1,0 +1,74 @@
+#include "views/link_text_view.h"
+
+#include "theme/theme.h"
+
+#include <algorithm>
+
+namespace oravel {
+
+namespace {
+
+QString escaped(QStringView text)
+{
+    return text.toString().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+}  // namespace
+
+LinkTextView::LinkTextView(QWidget* parent)
+    : QLabel(parent)
+{
+    setProperty("textRole", QStringLiteral("bodyMedium"));
+    setWordWrap(true);
+    setTextFormat(Qt::RichText);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard | Qt::TextSelectableByMouse);
+    setOpenExternalLinks(false);
+    connect(this, &QLabel::linkActivated, this, [this](const QString& href) {
+        bool ok = false;
+        const int index = href.mid(5).toInt(&ok);  // "span:<index>"
+        if (ok && index >= 0 && index < spans_.size())
+            emit spanTapped(spans_[index]);
+    });
+    connect(&Theme::instance(), &Theme::changed, this, &LinkTextView::render);
+}
+
+void LinkTextView::setContent(const QString& text, const QList<LinkSpan>& spans)
+{
+    text_ = text;
+    spans_.clear();
+    QList<LinkSpan> sorted = spans;
+    std::sort(sorted.begin(), sorted.end(), [](const LinkSpan& a, const LinkSpan& b) { return a.start < b.start; });
+    int end = 0;
+    for (const LinkSpan& span : sorted) {
+        if (span.start < end || span.length <= 0 || span.start + span.length > text.size())
+            continue;
+        spans_.append(span);
+        end = span.start + span.length;
+    }
+    render();
+}
+
+QString LinkTextView::toHtml(const QString& text, const QList<LinkSpan>& spans, const QColor& link, double lineHeight)
+{
+    QString html;
+    int at = 0;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const LinkSpan& span = spans[i];
+        html += escaped(QStringView(text).mid(at, span.start - at));
+        html += QStringLiteral("<a href=\"span:%1\" style=\"color:%2; text-decoration:none;\">%3</a>")
+                    .arg(i)
+                    .arg(link.name(), escaped(QStringView(text).mid(span.start, span.length)));
+        at = span.start + span.length;
+    }
+    html += escaped(QStringView(text).mid(at));
+    const int percent = lineHeight > 0 ? int(lineHeight * 100) : 100;
+    return QStringLiteral("<p style=\"line-height:%1%; margin:0;\">%2</p>").arg(percent).arg(html);
+}
+
+void LinkTextView::render()
+{
+    const ThemeTokens& t = Theme::tokens();
+    setText(toHtml(text_, spans_, t.link, t.role(QStringLiteral("bodyMedium")).lineHeight));
+}
+
+}  // namespace oravel

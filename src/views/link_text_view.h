@@ -1,0 +1,35 @@
+#pragma once
+
+#include "views/link_span.h"
+
+#include <QLabel>
+#include <QList>
+
+namespace oravel {
+
+// A wrapped text in which link spans are drawn in the theme's link colour and
+// can be tapped (pointing-hand cursor over them); emits the tapped span.
+class LinkTextView : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkTextView(QWidget* parent = nullptr);
+
+    // Spans must not overlap; ones that do, or fall outside the text, are dropped.
+    void setContent(const QString& text, const QList<LinkSpan>& spans);
+    QString plainText() const { return text_; }
+    const QList<LinkSpan>& spans() const { return spans_; }
+
+    // The rich text for a content (exposed for tests and for measuring).
+    static QString toHtml(const QString& text, const QList<LinkSpan>& spans, const QColor& link, double lineHeight);
+
+signals:
+    void spanTapped(const oravel::LinkSpan& span);
+
+private:
+    void render();
+
+    QString text_;
+    QList<LinkSpan> spans_;
+};
+
+}  // namespace oravel

@@ -1,0 +1,17 @@
+#include "views/subtitle.h"
+
+#include "theme/fonts.h"
+
+namespace oravel {
+
+Subtitle::Subtitle(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+    setProperty("textRole", QStringLiteral("subtitle"));
+    setWordWrap(true);
+    QFont font = Fonts::font({14, 400, 0, {}}, Fonts::montserrat);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    setFont(font);
+}
+
+}  // namespace oravel

@@ -1,0 +1,91 @@
+#include "app/theme_transition.h"
+#include "constants/palettes.h"
+#include "theme/fonts.h"
+#include "theme/style_sheet.h"
+#include "theme/theme.h"
+#include "theme/theme_change_notifier.h"
+#include "theme/theme_scope.h"
+#include "platform/preferences/preference_store.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace oravel {
+namespace {
+
+using oravel::testing::waitUntil;
+
+TEST(Fonts, BundledFamiliesRegisterUnderTheirNames)
+{
+    const QStringList families = Fonts::registerBundled();
+    EXPECT_TRUE(families.contains(QStringLiteral("Poppins"))) << families.join(',').toStdString();
+    EXPECT_TRUE(families.contains(QStringLiteral("Montserrat"))) << families.join(',').toStdString();
+    const QFont font = Fonts::font({14, 400, 0, {}}, Fonts::montserrat);
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Montserrat"));
+    EXPECT_EQ(Fonts::families(Fonts::poppins).first(), QStringLiteral("Poppins"));
+    EXPECT_TRUE(Fonts::families(Fonts::poppins).contains(QStringLiteral("Noto Sans Arabic")));
+}
+
+TEST(Theme, AppliesPaletteAndRolesFromTokens)
+{
+    Fonts::registerBundled();
+    QWidget page;
+    auto* headline = new QLabel(QStringLiteral("Headline"), &page);
+    headline->setProperty("textRole", QStringLiteral("headlineSmall"));
+    auto* button = new QPushButton(QStringLiteral("Go"), &page);
+    button->setProperty("buttonRole", QStringLiteral("outlined"));
+    for (const ThemeTokens* tokens : {&darkThemeData(), &lightThemeData()}) {
+        Theme::instance().apply(*tokens);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), tokens->background);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), tokens->primary);
+        headline->ensurePolished();
+        button->ensurePolished();
+        // The style sheet re-polishes on change: the role's size, weight and colour apply.
+        EXPECT_EQ(headline->font().pixelSize(), 22);
+        EXPECT_EQ(headline->font().weight(), QFont::ExtraBold);
+        EXPECT_EQ(headline->palette().color(QPalette::WindowText).rgba(), tokens->role(QStringLiteral("headlineSmall")).color.rgba());
+        EXPECT_EQ(QFontInfo(headline->font()).family(), QStringLiteral("Poppins ExtraBold")) << headline->font().families().join(',').toStdString();
+        EXPECT_EQ(button->palette().color(QPalette::ButtonText).rgba(), tokens->outlinedButton.text.rgba());
+    }
+}
+
+TEST(Theme, StyleSheetNamesEveryRoleOnce)
+{
+    const QString sheet = StyleSheet::build(lightThemeData());
+    for (const QString& role : lightThemeData().textRoles.keys())
+        EXPECT_EQ(sheet.count(QStringLiteral("[textRole=\"%1\"]").arg(role)), 1) << role.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("border-bottom: 3px solid ") + blueColors[2].name()));
+    EXPECT_TRUE(StyleSheet::build(darkThemeData()).contains(QStringLiteral("border-bottom: 2px solid ") + redColors[2].name()));
+}
+
+TEST(ThemeScope, ChangesTheThemeOverTheOpenPageWithoutRebuildingIt)
+{
+    PreferenceStore store(QDir(testing::configDir()).filePath("scope.ini"));
+    store.setString(ThemeChangeNotifier::themeModeKey, QStringLiteral("light"));
+    QWidget root;
+    root.resize(300, 200);
+    auto* page = new QLabel(QStringLiteral("page"), &root);
+    root.show();
+    ThemeScope scope(&store, &root);
+    ASSERT_TRUE(waitUntil([&] { return scope.notifier().isLoaded(); }));
+    EXPECT_FALSE(Theme::tokens().dark);
+
+    testing::await(scope.notifier().updateThemeMode(ThemeMode::Dark));
+    EXPECT_TRUE(Theme::tokens().dark);
+    // The old look fades out on top for 200 ms, then goes away.
+    EXPECT_NE(root.findChild<QLabel*>(QStringLiteral("themeTransitionSnapshot")), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return root.findChild<QLabel*>(QStringLiteral("themeTransitionSnapshot")) == nullptr; }, 2000));
+    EXPECT_EQ(root.findChild<QLabel*>(), page);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), darkThemeData().background);
+    Theme::instance().apply(lightThemeData());
+}
+
+}  // namespace
+}  // namespace oravel
