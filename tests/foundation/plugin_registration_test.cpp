@@ -1,5 +1,7 @@
 #include "generated_plugin_registrant.h"
 
+#include "platform/backend/account_service.h"
+#include "platform/backend/document_store_service.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/system/package_info.h"
 #include "platform/system/plugin_registry.h"
@@ -15,7 +17,12 @@ TEST(PluginRegistration, RegistersEveryPlatformServiceInItsFixedOrder)
 {
     PluginRegistry registry;
     registerGeneratedPlugins(registry);
-    EXPECT_EQ(registry.names(), (QStringList{"package_info", "preference_store", "url_opener"}));
+    EXPECT_EQ(registry.names(),
+              (QStringList{"document_store", "document_store_changes", "server_functions", "connectivity",
+                           "internet_reachability", "app_check", "account_service", "account_session", "backend_core",
+                           "package_info", "preference_store", "url_opener"}));
+    EXPECT_NE(registry.find<DocumentStoreService>(), nullptr);
+    EXPECT_NE(registry.find<AccountService>(), nullptr);
     EXPECT_NE(registry.find<PackageInfo>(), nullptr);
     EXPECT_NE(registry.find<PreferenceStore>(), nullptr);
     EXPECT_NE(registry.find<UrlOpener>(), nullptr);
