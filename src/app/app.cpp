@@ -3,6 +3,8 @@
 #include "app/navigator_key.h"
 #include "app/route_table.h"
 #include "app/router.h"
+#include "helpers/message_bars.h"
+#include "views/overlay_stack.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -13,8 +15,12 @@ App::App(NavigatorKey& key, QWidget* parent)
     : QWidget(parent)
     , pageHost_(new QStackedWidget(this))
     , router_(new Router(pageHost_, this))
+    , overlays_(new OverlayStack(this, router_))
+    , messageBars_(new MessageBars(this))
 {
     setObjectName(QStringLiteral("App"));
+    setProperty("surfaceRole", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pageHost_);

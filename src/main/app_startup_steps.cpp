@@ -7,6 +7,8 @@
 #include "platform/l10n/localization.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/system/plugin_registry.h"
+#include "theme/fonts.h"
+#include "theme/theme_scope.h"
 
 #include <QMainWindow>
 
@@ -32,6 +34,7 @@ QCoro::Task<> AppStartupSteps::readEnvironmentFile()
 void AppStartupSteps::prepareUi()
 {
     initAppResources();
+    Fonts::registerBundled();
     registry_.require<PreferenceStore>();
 }
 
@@ -72,7 +75,11 @@ QCoro::Task<> AppStartupSteps::loadMapPreferences()
 
 void AppStartupSteps::showRootView()
 {
-    window_.setCentralWidget(new App(NavigatorKey::root()));
+    auto* app = new App(NavigatorKey::root());
+    // The theme scope lives with the root tree; it applies the theme before
+    // the first paint and animates later changes.
+    new ThemeScope(&registry_.require<PreferenceStore>(), app, app);
+    window_.setCentralWidget(app);
 }
 
 }  // namespace oravel
