@@ -71,7 +71,14 @@ int BackendServer::start(const QString& host, int port) {
     throw core::Error(core::StatusCode::Unavailable, QStringLiteral("Cannot listen on %1 port %2").arg(host).arg(port));
   listener_ = std::move(listener);
   port_ = bound;
-  thread_ = std::thread([this] { listener_->listen_after_bind(); });
+  listening_ = true;
+  thread_ = std::thread([this] {
+    listener_->listen_after_bind();
+    listening_ = false;
+  });
+  // Until the loop runs, the library's stop() would be a no-op and a quick
+  // stop after start would then wait forever.
+  while (listening_ && !listener_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return port_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -34,6 +35,7 @@ class BackendServer {
   std::unique_ptr<DocumentsApi> api_;
   std::unique_ptr<HttpListener> listener_;
   std::thread thread_;
+  std::atomic<bool> listening_ = false;
   int port_ = 0;
 };
 

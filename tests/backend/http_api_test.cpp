@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "backend/backend_server.h"
+#include "backend/local_backend.h"
 #include "store_fixture.h"
 
 namespace oravel::backend::testing {
@@ -206,6 +207,21 @@ TEST_F(HttpApiTest, StoppingEndsPendingLongPolls) {
   server_->stop();
   poller.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(LocalBackend, StartsOnAFreeLoopbackPortAndStopsCleanly) {
+  QTemporaryDir dir;
+  LocalBackend backend(dir.path());
+  const int port = backend.start();
+  ASSERT_GT(port, 0);
+  httplib::Client client("127.0.0.1", port);
+  const auto created = client.Post(kRoot + "/posts?documentId=a", R"({"fields":{"n":{"integerValue":"1"}}})", "application/json");
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->status, 200);
+  EXPECT_EQ(backend.store().get(core::ResourcePath::parse("posts/a"))->fields.value("n"), Value::integer(1));
+  backend.stop();
+  EXPECT_FALSE(client.Get(kRoot + "/posts/a"));  // nobody listens any more
+  EXPECT_GT(backend.start(), 0);                  // and it can start again
 }
 
 struct BadRequest {

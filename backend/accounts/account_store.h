@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "backend/accounts/account.h"
+
+namespace oravel::backend {
+
+class SqliteConnection;
+
+// Accounts, refresh-token hashes and one-time-code hashes in their own
+// SQLite database under the data folder. Secrets are never stored, only
+// their hashes. Thread-safe.
+class AccountStore {
+ public:
+  explicit AccountStore(const QString& directory);
+  ~AccountStore();
+
+  // Throws IdentityError(EMAIL_EXISTS) when the address is taken.
+  void create(const Account& account);
+  std::optional<Account> byUid(const QString& uid) const;
+  std::optional<Account> byEmail(const QString& email) const;
+  // Changes the address and clears its verification. EMAIL_EXISTS when taken.
+  void setEmail(const QString& uid, const QString& email);
+  void setEmailVerified(const QString& uid);
+  // New hash, a raised token generation, and every refresh token gone.
+  void setPassword(const QString& uid, const QString& hash, qint64 nowMs);
+  void setLastLogin(const QString& uid, qint64 nowMs);
+  void remove(const QString& uid);
+
+  void addRefreshToken(const QString& tokenHash, const RefreshTokenRecord& record);
+  std::optional<RefreshTokenRecord> refreshToken(const QString& tokenHash) const;
+
+  void addOobCode(const QString& codeHash, const OobCode& code);
+  std::optional<OobCode> oobCode(const QString& codeHash) const;
+  void removeOobCode(const QString& codeHash);
+
+ private:
+  std::optional<Account> selectOne(const QString& column, const QString& value) const;
+  void requireEmailFree(const QString& email, const QString& exceptUid) const;
+
+  mutable std::mutex mutex_;
+  std::unique_ptr<SqliteConnection> db_;
+};
+
+}  // namespace oravel::backend

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+#include <mutex>
+
+#include "backend/accounts/account_settings.h"
+#include "backend/accounts/account_store.h"
+#include "backend/accounts/authenticated_user.h"
+#include "backend/accounts/password_hasher.h"
+#include "backend/accounts/sign_in_throttle.h"
+#include "backend/accounts/token_signer.h"
+
+namespace oravel::backend {
+
+class Outbox;
+
+// The account service behind the Identity Toolkit and Secure Token calls:
+// sign-up, sign-in, lookup, out-of-band codes, e-mail and password changes,
+// token refresh, and ID token checks for the other services. Methods take
+// and give the protocol's JSON and throw IdentityError. Thread-safe.
+class IdentityService : public IdTokenVerifier {
+ public:
+  using Clock = std::function<qint64()>;  // milliseconds since the epoch
+
+  IdentityService(AccountStore& store, TokenSigner signer, Outbox& outbox, AccountSettings settings,
+                  Clock clock = {});
+
+  QJsonObject signUp(const QJsonObject& request);
+  QJsonObject signInWithPassword(const QJsonObject& request);
+  QJsonObject lookup(const QJsonObject& request);
+  QJsonObject sendOobCode(const QJsonObject& request);
+  QJsonObject update(const QJsonObject& request);
+  QJsonObject resetPassword(const QJsonObject& request);
+  QJsonObject refresh(const QString& grantType, const QString& refreshToken);
+
+  // Throws IdentityError (INVALID_ID_TOKEN, TOKEN_EXPIRED, USER_NOT_FOUND, USER_DISABLED).
+  AuthenticatedUser verifyIdToken(const QString& idToken) const;
+  AuthenticatedUser verify(const QString& idToken) const override;
+
+  // For the action pages: the address a verification code confirms, now
+  // applied; and a password reset by code.
+  QString applyVerificationCode(const QString& code);
+  // The address a reset code was sent to, without using it up.
+  QString checkResetCode(const QString& code) const;
+  void applyPasswordReset(const QString& code, const QString& newPassword);
+
+  std::optional<Account> account(const QString& uid) const { return store_.byUid(uid); }
+  void deleteAccount(const QString& uid) { store_.remove(uid); }
+  qint64 nowMs() const { return clock_(); }
+  const AccountSettings& settings() const { return settings_; }
+
+ private:
+  struct Tokens {
+    QString idToken;
+    QString refreshToken;
+  };
+  Tokens issueTokens(const Account& account, qint64 authTimeMs);
+  QString idTokenFor(const Account& account, qint64 authTimeMs) const;
+  QJsonObject userInfo(const Account& account) const;
+  QString requireEmail(const QJsonObject& request) const;
+  void requirePassword(const QString& password) const;
+  void requireRecentSignIn(const AuthenticatedUser& user) const;
+  OobCode requireCode(const QString& code, const QString& kind) const;
+  void mailCode(const Account& account, const QString& kind);
+  void limitCodeMails(const QString& uid, const QString& kind);
+  QJsonObject applyVerification(const QString& code);
+
+  AccountStore& store_;
+  TokenSigner signer_;
+  Outbox& outbox_;
+  AccountSettings settings_;
+  Clock clock_;
+  PasswordHasher hasher_;
+  SignInThrottle throttle_;
+  std::mutex codeMailsMutex_;
+  QHash<QString, QList<qint64>> codeMails_;
+};
+
+}  // namespace oravel::backend

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+namespace oravel::backend {
+
+// Argon2id password hashes in the self-describing encoded form, so a hash
+// made with other parameters still verifies.
+class PasswordHasher {
+ public:
+  PasswordHasher(std::uint64_t opsLimit, std::size_t memLimitBytes);
+
+  QString hash(const QString& password) const;
+  bool verify(const QString& encodedHash, const QString& password) const;
+  // Spends the time of one verification, so an unknown address answers as
+  // slowly as a known one.
+  void verifyDummy(const QString& password) const;
+
+ private:
+  std::uint64_t opsLimit_;
+  std::size_t memLimit_;
+  QString dummyHash_;
+};
+
+}  // namespace oravel::backend
