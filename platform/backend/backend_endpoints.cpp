@@ -26,6 +26,7 @@ BackendEndpoints BackendEndpoints::forLocalServer(const QString& hostAndPort, Mo
     endpoints.secureToken = httpUrl(hostAndPort, QStringLiteral("/securetoken.googleapis.com/v1/token"));
     endpoints.functions = httpUrl(hostAndPort, QStringLiteral("/%1/us-central1/").arg(projectId));
     endpoints.changes = httpUrl(hostAndPort, documentsPath(projectId) + QStringLiteral(":sequence"));
+    endpoints.mailbox = httpUrl(hostAndPort, QStringLiteral("/mailbox"));
     return endpoints;
 }
 

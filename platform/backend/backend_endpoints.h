@@ -22,6 +22,7 @@ struct BackendEndpoints {
     QUrl functions;           // base; the function name is appended
     QUrl appCheck;            // hosted only
     QUrl changes;             // the local backend's change signal; empty for hosted
+    QUrl mailbox;             // the local backend's page of sent mail; empty for hosted
 
     static BackendEndpoints forLocalServer(const QString& hostAndPort, Mode mode, const QString& projectId);
     // The emulator variables (FIRESTORE_EMULATOR_HOST, FIREBASE_AUTH_EMULATOR_HOST,
