@@ -90,9 +90,9 @@ std::optional<QJsonObject> TokenSigner::verify(const QString& token) const {
   const auto header = decodePart(parts[0]);
   if (!header || header->value("alg").toString() != QLatin1String("HS256")) return std::nullopt;
   const auto signature = QByteArray::fromBase64Encoding(parts[2], QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-  if (!signature || signature->size() != crypto_auth_hmacsha256_BYTES) return std::nullopt;
+  if (!signature || (*signature).size() != crypto_auth_hmacsha256_BYTES) return std::nullopt;
   const QByteArray input = parts[0] + '.' + parts[1];
-  if (crypto_auth_hmacsha256_verify(reinterpret_cast<const unsigned char*>(signature->constData()),
+  if (crypto_auth_hmacsha256_verify(reinterpret_cast<const unsigned char*>((*signature).constData()),
                                     reinterpret_cast<const unsigned char*>(input.constData()),
                                     static_cast<unsigned long long>(input.size()),
                                     reinterpret_cast<const unsigned char*>(key_.constData())) != 0)
