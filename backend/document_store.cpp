@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QSet>
+#include <QHash>
 
 #include "backend/allow_all_access_policy.h"
 #include "backend/counter_totals.h"
@@ -109,9 +109,9 @@ DocumentStore::DocumentStore(Options options)
   databasePath_ = QDir(options_.directory).filePath(QStringLiteral("documents.sqlite"));
   writer_ = std::make_unique<SqliteConnection>(databasePath_, true);
   createSchema();
-  QSet<QString> indexed;
+  QHash<QString, QString> indexed;
   for (const auto& index : options_.indexes) {
-    for (const auto& f : index.fields) indexed.insert(f.toString());
+    for (const auto& f : index.fields) indexed.insert(f.toString(), FieldIndex::keyExpression(f));
   }
   compiler_ = std::make_unique<QueryCompiler>(indexed);
 }

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-#include "backend/field_index.h"
 #include "core/error.h"
 #include "core/value_order.h"
 
@@ -25,7 +24,8 @@ struct QueryCompiler::Builder {
 QString QueryCompiler::key(const core::FieldPath& field, Builder& b) const {
   if (field.isDocumentName()) throw core::Error::invalidArgument(QStringLiteral("Filters on __name__ are not supported"));
   const QString path = field.toString();
-  if (indexedPaths_.contains(path)) return FieldIndex::keyExpression(field);
+  // An indexed path is only looked up; the SQL text comes from the configuration.
+  if (const auto it = indexedKeys_.constFind(path); it != indexedKeys_.constEnd()) return *it;
   return QStringLiteral("okey(fields,%1)").arg(b.param(path));
 }
 
@@ -91,7 +91,9 @@ SqlQuery QueryCompiler::select(const Query& query) const {
       continue;
     }
     const QString e = key(o.field, b);
-    b.conditions.append(e + QStringLiteral(" IS NOT NULL"));  // documents without the field are left out
+    // Documents without the field (a NULL key) are left out. Every key is a
+    // non-empty blob, so this is a range an index can answer, unlike IS NOT NULL.
+    b.conditions.append(e + QStringLiteral(">=x''"));
     orderTerms.append(e + QLatin1String(dir));
   }
   const QString limit = b.param(query.limit.value_or(-1));
@@ -106,7 +108,7 @@ SqlQuery QueryCompiler::count(const Query& query) const {
   Builder b;
   where(query, b);
   for (const auto& o : orders) {
-    if (!o.field.isDocumentName()) b.conditions.append(key(o.field, b) + QStringLiteral(" IS NOT NULL"));
+    if (!o.field.isDocumentName()) b.conditions.append(key(o.field, b) + QStringLiteral(">=x''"));
   }
   const QString limit = b.param(query.limit.value_or(-1));
   b.out.sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM documents WHERE %1 LIMIT %2)")

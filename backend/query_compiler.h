@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <variant>
 
@@ -21,8 +21,9 @@ struct SqlQuery {
 // parameter. Nothing from the query itself becomes SQL text.
 class QueryCompiler {
  public:
-  // `indexedPaths`: canonical field paths of the configured indexes.
-  explicit QueryCompiler(QSet<QString> indexedPaths) : indexedPaths_(std::move(indexedPaths)) {}
+  // `indexedKeys`: for each field path of a configured index (canonical
+  // text), the SQL expression of its key, built from the configuration.
+  explicit QueryCompiler(QHash<QString, QString> indexedKeys) : indexedKeys_(std::move(indexedKeys)) {}
 
   // Selects parent-relative id, fields, create and update time, in order, limited.
   SqlQuery select(const core::Query& query) const;
@@ -34,7 +35,7 @@ class QueryCompiler {
   void where(const core::Query& query, Builder& b) const;
   QString key(const core::FieldPath& field, Builder& b) const;
 
-  QSet<QString> indexedPaths_;
+  QHash<QString, QString> indexedKeys_;
 };
 
 }  // namespace oravel::backend

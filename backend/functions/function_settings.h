@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace oravel::backend {
+
+// Configuration of the server functions. The GitHub token is a secret:
+// it comes from the operator's settings and is never logged.
+struct FunctionSettings {
+  QString supportAddress = QStringLiteral("support@oravel.localhost");
+  QString githubToken;
+  QString githubRepository;  // "owner/name"; with a token, reports become issues there
+  QString githubApiUrl = QStringLiteral("https://api.github.com");
+  int mailsPerHour = 10;     // sendEmail calls per member
+  int reportsPerHour = 10;   // createGitHubIssue calls per member
+  int retentionDays = 30;    // how long a deleted account can be restored
+
+  bool filesIssues() const { return !githubToken.isEmpty() && !githubRepository.isEmpty(); }
+};
+
+}  // namespace oravel::backend
