@@ -2,6 +2,7 @@
 
 #include "theme/fonts.h"
 #include "theme/theme_tokens.h"
+#include "views/icons.h"
 
 #include <QStringList>
 
@@ -69,7 +70,11 @@ QString StyleSheet::build(const ThemeTokens& t)
     s << QStringLiteral("*[surfaceRole=\"page\"] { background: %1; }").arg(css(t.background));
     s << QStringLiteral("*[surfaceRole=\"canvas\"], *[surfaceRole=\"drawer\"] { background: %1; }").arg(css(t.canvas));
     s << QStringLiteral("*[surfaceRole=\"surface\"] { background: %1; }").arg(css(t.surface));
-    s << QStringLiteral("*[surfaceRole=\"card\"] { background: %1; border-radius: %2px; }").arg(css(t.card)).arg(t.cardRadius);
+    // Where cards share the canvas colour (dark theme) a hairline keeps them apart.
+    s << QStringLiteral("*[surfaceRole=\"card\"] { background: %1; border-radius: %2px; border: 1px solid %3; }")
+             .arg(css(t.card))
+             .arg(t.cardRadius)
+             .arg(css(t.card == t.canvas ? t.highlight : t.card));
     s << QStringLiteral("*[surfaceRole=\"dialog\"] { background: %1; border-radius: 16px; }").arg(css(t.canvas));
     s << QStringLiteral("*[surfaceRole=\"sheet\"] { background: %1; border-top-left-radius: 16px; border-top-right-radius: 16px; }")
              .arg(css(t.canvas));
@@ -94,7 +99,7 @@ QString StyleSheet::build(const ThemeTokens& t)
     s << buttonRule(QStringLiteral("outlined"), t.outlinedButton, QStringLiteral("font-size: 14px; ") + weighted(500),
                     t.outlinedButton.background.lighter(112));
     s << buttonRule(QStringLiteral("raised"), t.raisedButton,
-                    QStringLiteral("font-size: 14px; border-bottom: 2px solid %1; ").arg(shaded(t.raisedButton.background, 25)) + weighted(500),
+                    QStringLiteral("font-size: 14px; border: 1px solid %1; ").arg(shaded(t.raisedButton.background, 25)) + weighted(500),
                     t.highlight);
     s << buttonRule(QStringLiteral("text"), t.textButton, QStringLiteral("font-size: 14px; ") + weighted(500), t.highlight);
     s << buttonRule(QStringLiteral("fab"), t.fab, QStringLiteral("font-size: 14px; min-height: 24px; ") + weighted(500),
@@ -109,10 +114,12 @@ QString StyleSheet::build(const ThemeTokens& t)
     // Drop-downs (theme and language pickers): body text colour, size 14, weight 400.
     s << QStringLiteral("QComboBox { background: transparent; color: %1; font-size: 14px; font-weight: 400; "
                         "border: 1px solid %2; border-radius: 8px; padding: 6px 10px; min-height: 22px; }\n"
-                        "QComboBox::drop-down { border: none; width: 24px; }\n"
+                        "QComboBox::drop-down { border: none; width: 28px; subcontrol-position: center right; }\n"
+                        "QComboBox::down-arrow { image: url(%5); width: 20px; height: 20px; }\n"
                         "QComboBox QAbstractItemView { background: %3; color: %1; selection-background-color: %4; "
                         "selection-color: %1; border: 1px solid %4; outline: none; }")
-             .arg(css(body.color), css(t.outline), css(t.popupMenuBackground), css(t.highlight));
+             .arg(css(body.color), css(t.outline), css(t.popupMenuBackground), css(t.highlight),
+                  Icons::tintedFile(QStringLiteral("expand_more"), body.color));
     // Text entry.
     s << QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; "
                         "border-radius: 8px; padding: 6px 8px; selection-background-color: %4; selection-color: %5; }\n"

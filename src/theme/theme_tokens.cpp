@@ -51,7 +51,7 @@ ThemeTokens buildLight()
     t.messageBarText = whiteColors[7];
     t.messageBarAction = whiteColors[7];
     t.outlinedButton = {blueColors[2], whiteColors[7], 14, 8};
-    t.raisedButton = {grayColors[6], blueColors[2], 10, 20};
+    t.raisedButton = {grayColors[6], blueColors[2], 10, 16};
     t.textButton = {QColor(Qt::transparent), blueColors[2], 8, 8};
     t.fab = {blueColors[2], whiteColors[7], 16, 16};
     t.chip = {whiteColors[3], blackColors[3], 6, 8};
@@ -96,7 +96,7 @@ ThemeTokens buildDark()
     t.messageBarText = blackColors[4];
     t.messageBarAction = redColors[1];
     t.outlinedButton = {redColors[2], whiteColors[7], 14, 8};
-    t.raisedButton = {blackColors[6], redColors[2], 10, 20};
+    t.raisedButton = {blackColors[6], redColors[2], 10, 16};
     t.textButton = {QColor(Qt::transparent), redColors[2], 8, 8};
     t.fab = {redColors[2], whiteColors[7], 16, 16};
     t.chip = {grayColors[1], whiteColors[4], 6, 8};

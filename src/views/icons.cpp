@@ -1,6 +1,9 @@
 #include "views/icons.h"
 
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -14,6 +17,27 @@ QString Icons::path(const QString& name)
 bool Icons::exists(const QString& name)
 {
     return !name.isEmpty() && QFile::exists(path(name));
+}
+
+QString Icons::tintedFile(const QString& name, const QColor& color)
+{
+    static QTemporaryDir folder;
+    static QHash<QString, QString> written;
+    const QString key = name + QLatin1Char('-') + color.name(QColor::HexArgb).mid(1);
+    if (auto it = written.constFind(key); it != written.constEnd())
+        return *it;
+    QFile source(path(name));
+    if (!folder.isValid() || !source.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray svg = source.readAll();
+    // The bundled icons draw with the default fill; give the root a fill instead.
+    svg.replace("<svg ", "<svg fill=\"" + color.name(QColor::HexRgb).toLatin1() + "\" ");
+    const QString target = QDir(folder.path()).filePath(key + QStringLiteral(".svg"));
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(svg) != svg.size())
+        return {};
+    written.insert(key, target);
+    return target;
 }
 
 QPixmap Icons::tintedSvg(const QString& file, const QColor& color, QSize size, qreal devicePixelRatio)

@@ -15,6 +15,10 @@ public:
     static bool exists(const QString& name);
     static QPixmap pixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio = 2.0);
     static QIcon icon(const QString& name, const QColor& color, int size = 24);
+    // A copy of an icon's SVG filled with one colour, written once per colour
+    // to a folder that lives as long as the process; for style sheets, which
+    // take images by file name.
+    static QString tintedFile(const QString& name, const QColor& color);
     // Any SVG file drawn in one colour, scaled to fit the size.
     static QPixmap tintedSvg(const QString& file, const QColor& color, QSize size, qreal devicePixelRatio = 2.0);
 };

@@ -1,6 +1,8 @@
 #include "views/tabs.h"
 
 #include "platform/l10n/localization.h"
+#include "theme/theme.h"
+#include "views/icons.h"
 
 #include <QEvent>
 #include <QStackedWidget>
@@ -28,7 +30,10 @@ Tabs::Tabs(Tab initial, QWidget* parent)
     tabBar_->setDocumentMode(true);
     tabBar_->addTab(QString());
     tabBar_->addTab(QString());
+    tabBar_->setIconSize(QSize(22, 22));
     connect(tabBar_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+    connect(tabBar_, &QTabBar::currentChanged, this, &Tabs::tintIcons);
+    connect(&Theme::instance(), &Theme::changed, this, &Tabs::tintIcons);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -39,6 +44,17 @@ Tabs::Tabs(Tab initial, QWidget* parent)
     retranslate();
     tabBar_->setCurrentIndex(int(initial));
     pages_->setCurrentIndex(int(initial));
+    tintIcons();
+}
+
+void Tabs::tintIcons()
+{
+    const ThemeTokens& tokens = Theme::tokens();
+    const QString names[] = {QStringLiteral("home"), QStringLiteral("library_books")};
+    for (int i = 0; i < 2; ++i) {
+        const QColor color = i == tabBar_->currentIndex() ? tokens.tabSelected : tokens.tabUnselected;
+        tabBar_->setTabIcon(i, Icons::icon(names[i], color, 22));
+    }
 }
 
 Tabs::Tab Tabs::currentTab() const

@@ -23,6 +23,8 @@ protected:
 
 private:
     void retranslate();
+    // Tab icons take the selected and unselected label colours of the theme.
+    void tintIcons();
 
     QStackedWidget* pages_;
     QTabBar* tabBar_;

@@ -3,6 +3,8 @@
 #include "helpers/progress_dialog.h"
 #include "look_fixture.h"
 #include "test_support.h"
+#include "theme/theme.h"
+#include "views/icon_view.h"
 #include "views/overlay_stack.h"
 #include "views/popup_menu.h"
 
@@ -135,6 +137,26 @@ TEST_F(OverlaysTest, SheetsAndMenusArePlacedInTheWindow)
     EXPECT_TRUE(chosen);
     EXPECT_TRUE(layer->isFinished());
     EXPECT_EQ(router.overlayCount(), 0);
+}
+
+TEST_F(OverlaysTest, OverlayContentTakesItsLookFromTheTheme)
+{
+    Theme::instance().apply(lightThemeData());
+    auto* drawer = new QWidget;
+    auto* title = new QLabel(QStringLiteral("About"), drawer);
+    title->setProperty("textRole", QStringLiteral("bodyLarge"));
+    auto* icon = new IconView(QStringLiteral("info"), &ThemeTokens::listText, 24, drawer);
+    icon->move(0, 40);
+    OverlayLayer* layer = stack->showDrawer(drawer);
+    ASSERT_TRUE(waitUntil([&] { return drawer->geometry() == layer->contentGeometry(); }));
+    EXPECT_EQ(title->palette().color(QPalette::WindowText).rgba(), lightThemeData().role(QStringLiteral("bodyLarge")).color.rgba());
+    const QImage shot = icon->grab().toImage();
+    bool tinted = false;
+    for (int y = 0; y < shot.height() && !tinted; ++y)
+        for (int x = 0; x < shot.width() && !tinted; ++x)
+            tinted = shot.pixelColor(x, y).rgb() == lightThemeData().listText.rgb() && shot.pixelColor(x, y).alpha() == 255;
+    EXPECT_TRUE(tinted);
+    layer->finish();
 }
 
 TEST_F(OverlaysTest, TheProgressDialogStaysUntilTheCallerClosesIt)

@@ -12,7 +12,7 @@ struct GalleryOptions {
     QString language = QStringLiteral("en");
     QString screenshot;                       // a PNG path: render, save and exit
     QString open;                             // an overlay to open at start: drawer, sheet, dialog, menu
-    QSize size{1280, 860};
+    QSize size{1280, 900};
 
     // Parses the arguments; returns an error text for bad input.
     static QString parse(const QStringList& arguments, GalleryOptions& options);

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,6 +54,17 @@ QLabel* roleSample(const QString& role, const QString& text, QWidget* parent)
     label->setProperty("textRole", role);
     label->setWordWrap(true);
     return label;
+}
+
+// Columns scroll rather than squeeze when a language needs more room.
+QScrollArea* scrolling(QWidget* column)
+{
+    auto* area = new QScrollArea;
+    area->setWidget(column);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return area;
 }
 
 }  // namespace
@@ -91,8 +103,8 @@ GalleryPage::GalleryPage(ThemeChangeNotifier& notifier, QWidget* parent)
     auto* columns = new QHBoxLayout;
     columns->setContentsMargins(16, 12, 16, 12);
     columns->setSpacing(20);
-    columns->addWidget(typeColumn(), 5);
-    columns->addWidget(controlsColumn(), 5);
+    columns->addWidget(scrolling(typeColumn()), 5);
+    columns->addWidget(scrolling(controlsColumn()), 5);
     columns->addWidget(pageColumn(), 4);
 
     auto* layout = new QVBoxLayout(this);
@@ -128,8 +140,8 @@ QWidget* GalleryPage::typeColumn()
     auto* body = new LinkTextView(card);
     const QString text = QStringLiteral("Lights over the ridge at [51.4778, -0.0014], seen by @ana and two friends. "
                                         "More at https://example.org/report");
-    body->setContent(text, {{25, 20, QStringLiteral("coordinates"), QStringLiteral("51.4778,-0.0014")},
-                            {54, 4, QStringLiteral("userTag"), QStringLiteral("ana")},
+    body->setContent(text, {{25, 18, QStringLiteral("coordinates"), QStringLiteral("51.4778,-0.0014")},
+                            {53, 4, QStringLiteral("userTag"), QStringLiteral("ana")},
                             {83, int(text.size()) - 83, QStringLiteral("url"), QStringLiteral("https://example.org/report")}});
     connect(body, &LinkTextView::spanTapped, this, [this](const LinkSpan& span) {
         MessageBars::of(this).showPlain(span.kind + QStringLiteral(": ") + span.value);
@@ -252,16 +264,18 @@ QWidget* GalleryPage::pageColumn()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* tabs = new Tabs(Tabs::Tab::Posts, frame);
     layout->addWidget(tabs);
-    auto* fab = new ExtendedFab(QStringLiteral("add"), i18n("posts.shareStory"), frame);
+    // The sliding panel rises over the posts page, above the tab bar.
+    QWidget* postsPage = tabs->findChild<QWidget*>(QStringLiteral("postsTabPage"));
+    auto* fab = new ExtendedFab(QStringLiteral("add"), i18n("posts.shareStory"), postsPage);
     fab->setObjectName(QStringLiteral("galleryFab"));
 
-    auto* panel = new SlidingPanel(frame, 72, 420);
+    auto* panel = new SlidingPanel(postsPage, 64, 420);
     auto* header = new QLabel(i18n("posts.oneResponseCTA"), panel);
     header->setProperty("textRole", QStringLiteral("titleMedium"));
     header->setAlignment(Qt::AlignCenter);
-    header->setMinimumHeight(36);
+    header->setMinimumHeight(32);
     panel->setHeader(header);
-    auto* list = new QWidget(panel);
+    auto* list = new QWidget;
     auto* items = new QVBoxLayout(list);
     items->setContentsMargins(16, 0, 16, 12);
     for (int i = 0; i < 3; ++i) {
@@ -272,14 +286,14 @@ QWidget* GalleryPage::pageColumn()
         items->addWidget(response);
     }
     items->addStretch();
-    panel->setBody(list);
+    panel->setBody(scrolling(list));
     panel->setPosition(SlidingPanel::snapPoint);
 
-    phone_ = frame;
+    phone_ = postsPage;
     fab_ = fab;
     panel_ = panel;
     connect(panel, &SlidingPanel::positionChanged, this, &GalleryPage::placeFab);
-    frame->installEventFilter(this);
+    postsPage->installEventFilter(this);
     return frame;
 }
 
