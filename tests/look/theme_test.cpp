@@ -3,7 +3,10 @@
 #include "theme/fonts.h"
 #include "theme/style_sheet.h"
 #include "theme/theme.h"
+#include "platform/l10n/localization.h"
+#include "theme/system_color_scheme.h"
 #include "theme/theme_change_notifier.h"
+#include "theme/theme_drop_down.h"
 #include "theme/theme_scope.h"
 #include "platform/preferences/preference_store.h"
 #include "test_support.h"
@@ -63,6 +66,39 @@ TEST(Theme, StyleSheetNamesEveryRoleOnce)
         EXPECT_EQ(sheet.count(QStringLiteral("[textRole=\"%1\"]").arg(role)), 1) << role.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("border-bottom: 3px solid ") + blueColors[2].name()));
     EXPECT_TRUE(StyleSheet::build(darkThemeData()).contains(QStringLiteral("border-bottom: 2px solid ") + redColors[2].name()));
+}
+
+TEST(SystemColorScheme, ReadsThePlatformsSchemeNotTheAppliedTheme)
+{
+    // The offscreen platform's own palette is light; an applied dark theme
+    // must neither fool the reading nor be undone by it.
+    Theme::instance().apply(darkThemeData());
+    SystemColorScheme scheme;
+    EXPECT_FALSE(scheme.isDark());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), darkThemeData().background);
+    Theme::instance().apply(lightThemeData());
+}
+
+TEST(ThemeDropDown, OffersTheThreeModesAndUpdatesTheNotifier)
+{
+    PreferenceStore store(QDir(testing::configDir()).filePath("dropdown.ini"));
+    store.clear();
+    ThemeChangeNotifier notifier(&store);
+    ASSERT_TRUE(waitUntil([&] { return notifier.isLoaded(); }));
+    ThemeDropDown dropDown(notifier);
+    ASSERT_EQ(dropDown.count(), 3);
+    EXPECT_EQ(dropDown.itemText(0), i18n("themes.systemTheme"));
+    EXPECT_EQ(dropDown.itemText(1), i18n("themes.lightTheme"));
+    EXPECT_EQ(dropDown.itemText(2), i18n("themes.darkTheme"));
+    EXPECT_NE(dropDown.itemText(2), QStringLiteral("themes.darkTheme"));
+    EXPECT_EQ(dropDown.currentIndex(), 0);
+
+    dropDown.setCurrentIndex(2);
+    emit dropDown.activated(2);
+    EXPECT_TRUE(waitUntil([&] { return notifier.mode() == ThemeMode::Dark; }));
+    EXPECT_EQ(store.getString(ThemeChangeNotifier::themeModeKey), QStringLiteral("dark"));
+    testing::await(notifier.updateThemeMode(ThemeMode::Light));
+    EXPECT_EQ(dropDown.currentIndex(), 1);
 }
 
 TEST(ThemeScope, ChangesTheThemeOverTheOpenPageWithoutRebuildingIt)
