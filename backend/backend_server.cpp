@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <QJsonDocument>
@@ -29,7 +30,7 @@ HttpRequest toRequest(const httplib::Request& req) {
 
 void send(const HttpResponse& response, httplib::Response& res) {
   res.status = response.status;
-  res.set_content(response.body.toStdString(), "application/json; charset=UTF-8");
+  res.set_content(response.body.toStdString(), response.contentType.toStdString());
 }
 
 }  // namespace
@@ -37,6 +38,19 @@ void send(const HttpResponse& response, httplib::Response& res) {
 BackendServer::BackendServer(DocumentStore& store) : api_(std::make_unique<DocumentsApi>(store)) {}
 
 BackendServer::~BackendServer() { stop(); }
+
+void BackendServer::route(const QString& pathPrefix, Handler handler) {
+  if (listener_) throw core::Error(core::StatusCode::FailedPrecondition, QStringLiteral("Add routes before starting"));
+  routes_.emplace_back(pathPrefix, std::move(handler));
+  std::stable_sort(routes_.begin(), routes_.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
+HttpResponse BackendServer::dispatch(const HttpRequest& request) const {
+  for (const auto& [prefix, handler] : routes_) {
+    if (request.path.startsWith(prefix)) return handler(request);
+  }
+  return api_->handle(request);
+}
 
 int BackendServer::start(const QString& host, int port) {
   if (listener_) throw core::Error(core::StatusCode::FailedPrecondition, QStringLiteral("The server is already running"));
@@ -47,7 +61,7 @@ int BackendServer::start(const QString& host, int port) {
   listener->set_payload_max_length(kMaxBodyBytes);
   listener->set_keep_alive_max_count(1000);
   listener->set_tcp_nodelay(true);  // small JSON replies must not wait for delayed ACKs
-  const auto handler = [this](const httplib::Request& req, httplib::Response& res) { send(api_->handle(toRequest(req)), res); };
+  const auto handler = [this](const httplib::Request& req, httplib::Response& res) { send(dispatch(toRequest(req)), res); };
   const char* pattern = R"(/.*)";
   listener->Get(pattern, handler);
   listener->Post(pattern, handler);

@@ -2,8 +2,12 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
+
+#include "backend/http_exchange.h"
 
 namespace oravel::backend {
 
@@ -21,6 +25,12 @@ class BackendServer {
   BackendServer(const BackendServer&) = delete;
   BackendServer& operator=(const BackendServer&) = delete;
 
+  using Handler = std::function<HttpResponse(const HttpRequest&)>;
+  // Sends requests whose path starts with `pathPrefix` to `handler` instead
+  // of the documents API (longest prefix wins). Call before start; the
+  // handler runs on the server's threads and must be thread-safe.
+  void route(const QString& pathPrefix, Handler handler);
+
   // Binds and starts serving; port 0 lets the system choose. Returns the
   // bound port. Throws Error(UNAVAILABLE) when the address cannot be bound.
   int start(const QString& host = QStringLiteral("127.0.0.1"), int port = 0);
@@ -32,7 +42,10 @@ class BackendServer {
   static constexpr int kWorkerThreads = 32;
 
  private:
+  HttpResponse dispatch(const HttpRequest& request) const;
+
   std::unique_ptr<DocumentsApi> api_;
+  std::vector<std::pair<QString, Handler>> routes_;  // longest prefix first
   std::unique_ptr<HttpListener> listener_;
   std::thread thread_;
   std::atomic<bool> listening_ = false;

@@ -17,7 +17,8 @@ struct HttpRequest {
 
 struct HttpResponse {
   int status = 200;
-  QByteArray body;  // JSON
+  QByteArray body;
+  QByteArray contentType = "application/json; charset=UTF-8";
 };
 
 }  // namespace oravel::backend

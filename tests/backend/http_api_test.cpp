@@ -224,6 +224,22 @@ TEST(LocalBackend, StartsOnAFreeLoopbackPortAndStopsCleanly) {
   EXPECT_GT(backend.start(), 0);                  // and it can start again
 }
 
+TEST(BackendServerRoutes, OtherServicesShareThePortByPathPrefix) {
+  QTemporaryDir dir;
+  DocumentStore store({dir.path()});
+  BackendServer server(store);
+  server.route("/hello/", [](const HttpRequest& r) { return HttpResponse{200, "hi " + r.path.toUtf8(), "text/plain"}; });
+  httplib::Client client("127.0.0.1", server.start());
+  const auto hello = client.Get("/hello/there");
+  ASSERT_TRUE(hello);
+  EXPECT_EQ(hello->body, "hi /hello/there");
+  EXPECT_EQ(hello->get_header_value("Content-Type"), "text/plain");
+  const auto documents = client.Get(kRoot + "/posts/none");
+  ASSERT_TRUE(documents);
+  EXPECT_EQ(documents->status, 404);  // everything else is the documents API
+  server.stop();
+}
+
 struct BadRequest {
   const char* name;
   const char* method;
