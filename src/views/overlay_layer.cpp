@@ -237,7 +237,7 @@ void OverlayLayer::trackWith(Router* router)
 QCoro::Task<QVariant> OverlayLayer::result()
 {
     if (finished_ || !done_)
-        co_return value_;
+        co_return QVariant(value_);  // a copy: this compiler moves members named in co_return
     const QVariant value = co_await qCoro(done_.data(), &PendingResult::completedWith);
     co_return value;
 }

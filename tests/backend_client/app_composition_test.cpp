@@ -1,0 +1,32 @@
+#include "app_services.h"
+
+#include "core/document.h"
+#include "platform/backend/account_service.h"
+#include "platform/backend/backend_connection.h"
+#include "platform/backend/document_store_service.h"
+#include "platform/backend/embedded_backend.h"
+#include "test_support.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace oravel;
+using namespace oravel::core;
+
+namespace {
+
+TEST(AppComposition, ConnectStartsTheEmbeddedBackendInItsDataFolder)
+{
+    oravel::testing::AppServices services;
+    EXPECT_EQ(services.connection().endpoints().mode, BackendEndpoints::Mode::Embedded);
+    EXPECT_EQ(services.connection().endpoints().documents.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(services.embedded().dataDir(), qEnvironmentVariable("ORAVEL_DATA_DIR"));
+    EXPECT_FALSE(QDir(services.embedded().dataDir()).isEmpty());
+    EXPECT_FALSE(services.accounts().currentUser().has_value());
+
+    oravel::testing::await(services.documents().set(ResourcePath::parse("posts/a"), {{"title", Value::string("x")}}));
+    EXPECT_TRUE(oravel::testing::await(services.documents().get(ResourcePath::parse("posts/a"))).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace oravel {
+class AccountService;
+class BackendConnection;
+class DocumentStoreService;
+class EmbeddedBackend;
+class PreferenceStore;
+}  // namespace oravel
+
+namespace oravel::testing {
+
+// The app's real platform services for one test, registered in the global
+// plug-in registry the way the runner does it, and connected to a fresh
+// embedded backend in a temporary folder with a private preference file.
+// Destroying it clears the registry again.
+class AppServices {
+public:
+    AppServices();
+    ~AppServices();
+
+    BackendConnection& connection() const;
+    DocumentStoreService& documents() const;
+    AccountService& accounts() const;
+    PreferenceStore& preferences() const;
+    EmbeddedBackend& embedded() const;
+
+private:
+    QTemporaryDir dataDir_;
+    QTemporaryDir configDir_;
+    QByteArray previousDataDir_;
+    QByteArray previousConfigDir_;
+};
+
+}  // namespace oravel::testing
