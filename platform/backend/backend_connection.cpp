@@ -46,6 +46,8 @@ QString BackendConnection::embeddedDataDir()
 
 QCoro::Task<> BackendConnection::connect()
 {
+    if (connected_)
+        co_return;
     const auto environment = QProcessEnvironment::systemEnvironment();
     if (auto emulator = BackendEndpoints::fromEmulatorVariables(environment, localProjectId())) {
         connectTo(*emulator);

@@ -2,9 +2,14 @@
 
 #include "app/app.h"
 #include "app/navigator_key.h"
+#include "platform/backend/account_error.h"
+#include "platform/backend/account_service.h"
+#include "platform/backend/app_check_service.h"
+#include "platform/backend/backend_connection.h"
 #include "platform/config/asset_locator.h"
 #include "platform/config/dot_env.h"
 #include "platform/l10n/localization.h"
+#include "platform/log/named_logger.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/system/plugin_registry.h"
 #include "theme/fonts.h"
@@ -51,16 +56,26 @@ void AppStartupSteps::restrictLocalizationLog()
 
 QCoro::Task<> AppStartupSteps::connectBackend()
 {
-    co_return;
+    co_await registry_.require<BackendConnection>().connect();
+    try {
+        co_await registry_.require<AccountService>().restoreSession();
+    } catch (const AccountError& error) {
+        // Unreachable for now: the kept session stays for the next start,
+        // and the app opens signed out.
+        NamedLogger::get(QStringLiteral("Main")).warning(QStringLiteral("Could not restore the session: ") + error.code());
+    }
 }
 
 QCoro::Task<> AppStartupSteps::activateAppCheck()
 {
-    co_return;
+    co_await registry_.require<AppCheckService>().activate();
 }
 
 void AppStartupSteps::registerEmailSignIn()
 {
+    // The account service signs in with e-mail and password only; it has no
+    // other method that could be switched on, so nothing else is set up.
+    registry_.require<AccountService>();
 }
 
 QCoro::Task<> AppStartupSteps::loadUserProfilePreferences()

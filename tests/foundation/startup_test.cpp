@@ -13,6 +13,8 @@
 #include "platform/system/plugin_registry.h"
 
 #include "oravel/build_config.h"
+#include "app_services.h"
+#include "platform/backend/backend_connection.h"
 #include "test_support.h"
 
 #include <qcoro/qcorotimer.h>
@@ -125,8 +127,6 @@ protected:
     {
         qputenv("ORAVEL_ASSETS_DIR", assets.path().toUtf8());
         DotEnv::instance().reset();
-        registry.add(QStringLiteral("preference_store"),
-                     std::make_shared<PreferenceStore>(config.filePath(QStringLiteral("p.ini"))));
     }
     void TearDown() override
     {
@@ -141,8 +141,9 @@ protected:
         file.write(text);
     }
 
-    QTemporaryDir assets, config;
-    PluginRegistry registry;
+    QTemporaryDir assets;
+    oravel::testing::AppServices services;  // the runner's real plug-ins on a fresh embedded backend
+    PluginRegistry& registry = PluginRegistry::global();
     MainWindow window;
 };
 
@@ -151,6 +152,7 @@ TEST_F(AppEntryTest, WithoutEnvFileTheAppStartsOnTheHomeScreen)
     oravel::testing::await(oravel::main(window, registry));
     EXPECT_NE(qobject_cast<App*>(window.centralWidget()), nullptr);
     EXPECT_TRUE(DotEnv::instance().isInitialized());
+    EXPECT_EQ(services.connection().endpoints().mode, BackendEndpoints::Mode::Embedded);
 }
 
 TEST_F(AppEntryTest, EnvFileIsReadBeforeTheRootViewShows)
