@@ -35,7 +35,8 @@ void ProfileRules::checkProfile(const RuleContext& c) {
   if (op == Op::Get) return;
   RuleContext::require(op == Op::Create || op == Op::Update, QStringLiteral("profiles are not listed or deleted by clients"));
   const core::ValueMap& doc = c.after();
-  const QSet<QString> changed = c.changedFields();
+  QSet<QString> changed = c.changedFields();
+  if (op == Op::Create) changed = QSet<QString>(doc.keyBegin(), doc.keyEnd());
   const QSet<QString>& allowed = op == Op::Create ? kProfileFields : kProfileEdits;
   for (const QString& field : changed)
     RuleContext::require(allowed.contains(field), QStringLiteral("field %1 may not be set here").arg(field));
@@ -48,7 +49,8 @@ void ProfileRules::checkProfile(const RuleContext& c) {
                            isKind(doc, QStringLiteral("progress"), {K::Null, K::Map}) &&
                            isKind(doc, QStringLiteral("username"), {K::Null, K::String}),
                        QStringLiteral("a profile field has the wrong type"));
-  if (changed.contains(QStringLiteral("username"))) {
+  // An absent username and a null one are the same: none chosen yet.
+  if (c.before().value(QStringLiteral("username")) != doc.value(QStringLiteral("username"))) {
     const auto username = RuleContext::text(doc, QStringLiteral("username"));
     RuleContext::require(username.has_value(), QStringLiteral("a username is not removed"));
     requireClaim(c, *username);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QJsonValue>
+
+#include "backend/functions/function_call.h"
+#include "backend/functions/function_settings.h"
+#include "backend/functions/rate_limiter.h"
+
+namespace oravel::backend {
+
+class IdentityService;
+class Outbox;
+
+// sendEmail, for signed-in members only, and only to the support mailbox
+// or to the caller's own address (anything else would make the server an
+// open relay); a few messages per member and hour.
+class ContactMail {
+ public:
+  ContactMail(Outbox& outbox, IdentityService& identity, FunctionSettings settings);
+  QJsonValue call(const FunctionCall& call);
+
+  static constexpr int kMaxSubject = 512;
+  static constexpr int kMaxBody = 200000;
+
+ private:
+  bool isSupport(const QString& address) const;
+
+  Outbox& outbox_;
+  IdentityService& identity_;
+  FunctionSettings settings_;
+  RateLimiter limiter_;
+};
+
+}  // namespace oravel::backend
