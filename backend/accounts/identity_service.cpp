@@ -185,14 +185,24 @@ void IdentityService::limitCodeMails(const QString& uid, const QString& kind) {
   sent.append(now);
 }
 
+void IdentityService::setPublicBaseUrl(const QString& url) {
+  std::lock_guard lock(baseUrlMutex_);
+  settings_.publicBaseUrl = url;
+}
+
 void IdentityService::mailCode(const Account& a, const QString& kind) {
   limitCodeMails(a.uid, kind);
+  QString baseUrl;
+  {
+    std::lock_guard lock(baseUrlMutex_);
+    baseUrl = settings_.publicBaseUrl;
+  }
   const bool verify = kind == kVerifyEmail;
   const QString code = randomToken(24);
   const int lifetime = verify ? settings_.verifyCodeSeconds : settings_.resetCodeSeconds;
   store_.addOobCode(secretHash(code), {a.uid, kind, a.email, clock_() + qint64(lifetime) * 1000});
   const QString link = QStringLiteral("%1/__/auth/action?mode=%2&oobCode=%3")
-                           .arg(settings_.publicBaseUrl, verify ? QStringLiteral("verifyEmail") : QStringLiteral("resetPassword"),
+                           .arg(baseUrl, verify ? QStringLiteral("verifyEmail") : QStringLiteral("resetPassword"),
                                 QString::fromLatin1(QUrl::toPercentEncoding(code)));
   MailMessage m;
   m.to = QStringList{a.email};

@@ -50,6 +50,8 @@ class IdentityService : public IdTokenVerifier {
   std::optional<Account> account(const QString& uid) const { return store_.byUid(uid); }
   void deleteAccount(const QString& uid) { store_.remove(uid); }
   qint64 nowMs() const { return clock_(); }
+  // Where the action pages are reached, once the server knows its port.
+  void setPublicBaseUrl(const QString& url);
   const AccountSettings& settings() const { return settings_; }
 
  private:
@@ -75,6 +77,7 @@ class IdentityService : public IdTokenVerifier {
   Clock clock_;
   PasswordHasher hasher_;
   SignInThrottle throttle_;
+  mutable std::mutex baseUrlMutex_;
   std::mutex codeMailsMutex_;
   QHash<QString, QList<qint64>> codeMails_;
 };

@@ -1,0 +1,172 @@
+// Outgoing mail: RFC 5322 files in the outbox, newest first, and delivery
+// through a real SMTP server (Debian's python3-aiosmtpd) when configured.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "backend/mail/mailbox_page.h"
+#include "backend/mail/outbox.h"
+#include "backend/mail/smtp_client.h"
+#include "core/error.h"
+
+namespace oravel::backend::testing {
+namespace {
+
+int freeLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+bool accepts(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return ok;
+}
+
+MailMessage sample() {
+  MailMessage m;
+  m.to = QStringList{QStringLiteral("ann@example.org")};
+  m.replyTo = QStringLiteral("support@oravel.test");
+  m.subject = QStringLiteral("Votre compte a été restauré ✓");
+  m.body = QStringLiteral("Line one\n.starts with a period\nhttps://example.org/a?b=c&d=<e>\n");
+  return m;
+}
+
+TEST(OutboxTest, KeepsRfc5322MessagesNewestFirst) {
+  QTemporaryDir dir;
+  Outbox outbox(dir.path(), QStringLiteral("Oravel <no-reply@oravel.test>"));
+  outbox.send(sample());
+  MailMessage second = sample();
+  second.subject = QStringLiteral("Second");
+  outbox.send(second);
+  const auto listed = outbox.list();
+  ASSERT_EQ(listed.size(), 2);
+  EXPECT_EQ(listed[0].subject, QStringLiteral("Second"));
+  EXPECT_EQ(listed[1].subject, sample().subject);
+  EXPECT_EQ(listed[1].body, sample().body);
+  EXPECT_EQ(listed[1].from, QStringLiteral("Oravel <no-reply@oravel.test>"));
+
+  const QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name);
+  ASSERT_EQ(files.size(), 2);
+  QFile file(QDir(dir.path()).filePath(files.first()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray raw = file.readAll();
+  for (const char* header : {"Date: ", "From: Oravel <no-reply@oravel.test>\r\n", "To: ann@example.org\r\n",
+                             "Reply-To: support@oravel.test\r\n", "Subject: =?UTF-8?B?", "Message-ID: <",
+                             "MIME-Version: 1.0\r\n", "Content-Type: text/plain; charset=UTF-8\r\n"})
+    EXPECT_TRUE(raw.contains(header)) << header;
+  for (const QByteArray& line : raw.split('\n')) EXPECT_LE(line.size(), 78);
+}
+
+TEST(OutboxTest, RefusesHeaderInjectionAndKeepsNothing) {
+  QTemporaryDir dir;
+  Outbox outbox(dir.path(), QStringLiteral("no-reply@oravel.test"));
+  MailMessage m = sample();
+  m.subject = QStringLiteral("Hi\nBcc: victim@example.org");
+  EXPECT_THROW(outbox.send(m), core::Error);
+  m = sample();
+  m.to = QStringList{QStringLiteral("a@example.org\r\nBcc: victim@example.org")};
+  EXPECT_THROW(outbox.send(m), core::Error);
+  EXPECT_TRUE(outbox.list().isEmpty());
+}
+
+TEST(OutboxTest, MailboxPageEscapesAndLinks) {
+  MailMessage m = sample();
+  m.subject = QStringLiteral("<script>alert(1)</script>");
+  m.date = QDateTime::currentDateTimeUtc();
+  const QByteArray html = MailboxPage::render({m}).html;
+  EXPECT_FALSE(html.contains("<script>"));
+  EXPECT_TRUE(html.contains("&lt;script&gt;"));
+  EXPECT_TRUE(html.contains("<a href=\"https://example.org/a?b=c&amp;d=\">"));
+}
+
+TEST(SmtpClientTest, NeverSendsCredentialsInTheClearToAnotherHost) {
+  SmtpSettings settings;
+  settings.host = QStringLiteral("192.0.2.1");
+  settings.user = QStringLiteral("mailer");
+  settings.password = QStringLiteral("secret");
+  try {
+    SmtpClient(settings).send(QStringLiteral("a@example.org"), {QStringLiteral("b@example.org")}, "Subject: x\r\n\r\nx\r\n");
+    FAIL() << "sent";
+  } catch (const core::Error& e) {
+    EXPECT_EQ(e.code(), core::StatusCode::Unavailable);
+    EXPECT_FALSE(e.message().contains(QStringLiteral("secret")));
+  }
+}
+
+TEST(SmtpDeliveryTest, DeliversThroughALocalSmtpServer) {
+  if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")}) != 0)
+    GTEST_SKIP() << "python3-aiosmtpd is not installed";
+  QTemporaryDir dir;
+  const QString maildir = dir.filePath(QStringLiteral("maildir"));
+  const int port = freeLoopbackPort();
+  QProcess server;
+  server.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-m"), QStringLiteral("aiosmtpd"), QStringLiteral("-n"), QStringLiteral("-l"),
+                QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-c"), QStringLiteral("aiosmtpd.handlers.Mailbox"), maildir});
+  QElapsedTimer timer;
+  timer.start();
+  while (!accepts(port) && timer.elapsed() < 10000) QThread::msleep(50);
+  ASSERT_TRUE(accepts(port)) << "the SMTP server did not start";
+
+  SmtpSettings smtp;
+  smtp.host = QStringLiteral("127.0.0.1");
+  smtp.port = port;
+  Outbox outbox(dir.filePath(QStringLiteral("outbox")), QStringLiteral("Oravel <no-reply@oravel.test>"), smtp);
+  outbox.send(sample());
+
+  QStringList delivered;
+  timer.restart();
+  while (delivered.isEmpty() && timer.elapsed() < 10000) {
+    delivered = QDir(maildir + QStringLiteral("/new")).entryList(QDir::Files);
+    QThread::msleep(50);
+  }
+  server.kill();
+  server.waitForFinished();
+  ASSERT_EQ(delivered.size(), 1);
+  QFile file(maildir + QStringLiteral("/new/") + delivered.first());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray raw = file.readAll();
+  raw.replace("\r\n", "\n");
+  raw.replace("\n", "\r\n");
+  const auto received = MailMessage::fromRfc5322(raw);
+  ASSERT_TRUE(received);
+  EXPECT_EQ(received->subject, sample().subject);
+  EXPECT_EQ(received->body, sample().body);  // the period line survived dot-stuffing
+  EXPECT_EQ(outbox.list().size(), 1);
+}
+
+TEST(SmtpDeliveryTest, AnUnreachableServerStillKeepsTheMessage) {
+  QTemporaryDir dir;
+  SmtpSettings smtp;
+  smtp.host = QStringLiteral("127.0.0.1");
+  smtp.port = freeLoopbackPort();
+  smtp.timeoutSeconds = 2;
+  Outbox outbox(dir.path(), QStringLiteral("no-reply@oravel.test"), smtp);
+  outbox.send(sample());
+  EXPECT_EQ(outbox.list().size(), 1);
+}
+
+}  // namespace
+}  // namespace oravel::backend::testing
