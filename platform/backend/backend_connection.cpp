@@ -34,7 +34,13 @@ BackendConnection::BackendConnection(QObject* parent)
 {
 }
 
-BackendConnection::~BackendConnection() = default;
+BackendConnection::~BackendConnection()
+{
+    // Close the client's connections before the embedded server stops, so
+    // it does not wait for them to time out.
+    delete transport_;
+    embedded_.reset();
+}
 
 QString BackendConnection::embeddedDataDir()
 {

@@ -1,41 +1,41 @@
 #include "platform/backend/embedded_backend.h"
 
-#include "backend/backend_server.h"
-#include "backend/document_store.h"
+#include "backend/local_backend.h"
 
 namespace oravel {
 
-EmbeddedBackend::EmbeddedBackend(const QString& dataDir)
-    : dataDir_(dataDir)
-{
-    backend::DocumentStore::Options options;
-    options.directory = dataDir;
-    store_ = std::make_unique<backend::DocumentStore>(options);
-    server_ = std::make_unique<backend::BackendServer>(*store_);
-    port_ = server_->start(QStringLiteral("127.0.0.1"), 0);
+namespace {
+const QString loopback = QStringLiteral("127.0.0.1");
 }
 
-EmbeddedBackend::~EmbeddedBackend()
+EmbeddedBackend::EmbeddedBackend(const QString& dataDir)
+    : dataDir_(dataDir)
+    , local_(std::make_unique<backend::LocalBackend>(dataDir))
 {
-    server_.reset();  // stop serving before the store closes
-    store_.reset();
+    port_ = local_->start(loopback, 0);
 }
+
+EmbeddedBackend::~EmbeddedBackend() = default;
 
 QString EmbeddedBackend::hostAndPort() const
 {
-    return QStringLiteral("127.0.0.1:%1").arg(port_);
+    return QStringLiteral("%1:%2").arg(loopback).arg(port_);
+}
+
+backend::DocumentStore& EmbeddedBackend::store() const
+{
+    return local_->store();
 }
 
 void EmbeddedBackend::stop()
 {
-    server_.reset();
+    local_->stop();
 }
 
 void EmbeddedBackend::restart()
 {
-    server_.reset();
-    server_ = std::make_unique<backend::BackendServer>(*store_);
-    port_ = server_->start(QStringLiteral("127.0.0.1"), port_);
+    local_->stop();
+    port_ = local_->start(loopback, port_);
 }
 
 }  // namespace oravel

@@ -7,12 +7,12 @@
 namespace oravel {
 
 namespace backend {
-class BackendServer;
 class DocumentStore;
+class LocalBackend;
 }  // namespace backend
 
-// The local backend run inside the app: its store in a data folder, served
-// on 127.0.0.1 only, on a port the system picks.
+// The local backend run inside the app: its data in a folder, served on
+// 127.0.0.1 only, on a port the system picks.
 class EmbeddedBackend {
 public:
     // Opens the store and starts serving; throws core::Error when it cannot.
@@ -22,16 +22,16 @@ public:
     int port() const { return port_; }
     QString hostAndPort() const;
     QString dataDir() const { return dataDir_; }
-    backend::DocumentStore& store() const { return *store_; }
+    backend::DocumentStore& store() const;
 
-    // Stops serving and starts again on the same port (used to test recovery).
+    // Stops serving, and starts again on the same port (used to show that
+    // clients recover).
     void stop();
     void restart();
 
 private:
     QString dataDir_;
-    std::unique_ptr<backend::DocumentStore> store_;
-    std::unique_ptr<backend::BackendServer> server_;
+    std::unique_ptr<backend::LocalBackend> local_;
     int port_ = 0;
 };
 

@@ -1,9 +1,12 @@
 #include "app_services.h"
 
+#include "backend/document_store.h"
+#include "core/write.h"
 #include "generated_plugin_registrant.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/backend_connection.h"
 #include "platform/backend/document_store_service.h"
+#include "platform/backend/embedded_backend.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/system/plugin_registry.h"
 #include "test_support.h"
@@ -56,6 +59,15 @@ PreferenceStore& AppServices::preferences() const
 EmbeddedBackend& AppServices::embedded() const
 {
     return *connection().embedded();
+}
+
+}  // namespace oravel::testing
+
+namespace oravel::testing {
+
+void AppServices::seed(const QString& path, const core::ValueMap& fields) const
+{
+    embedded().store().commit({core::Write::set(core::ResourcePath::parse(path), fields)});
 }
 
 }  // namespace oravel::testing

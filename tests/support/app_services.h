@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/value.h"
+
 #include <QTemporaryDir>
 
 #include <memory>
@@ -28,6 +30,10 @@ public:
     AccountService& accounts() const;
     PreferenceStore& preferences() const;
     EmbeddedBackend& embedded() const;
+
+    // Writes a document as the server itself, past the access rules: data
+    // that other members made.
+    void seed(const QString& path, const core::ValueMap& fields) const;
 
 private:
     QTemporaryDir dataDir_;
