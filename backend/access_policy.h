@@ -4,6 +4,7 @@
 
 #include "core/document.h"
 #include "core/query.h"
+#include "core/write.h"
 
 namespace oravel::backend {
 
@@ -24,6 +25,7 @@ struct AccessRequest {
   const core::Document* existing = nullptr;        // stored state, when there is one
   const core::ValueMap* incoming = nullptr;        // state after a create or update
   const core::Query* query = nullptr;              // List only
+  const QList<core::Write>* commit = nullptr;      // writes: every write of the same commit
 };
 
 // Decides whether a request may go ahead. The store asks it before every

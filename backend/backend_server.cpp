@@ -30,6 +30,7 @@ HttpRequest toRequest(const httplib::Request& req) {
 
 void send(const HttpResponse& response, httplib::Response& res) {
   res.status = response.status;
+  for (const auto& [name, value] : response.headers) res.set_header(name.toStdString(), value.toStdString());
   res.set_content(response.body.toStdString(), response.contentType.toStdString());
 }
 
@@ -45,9 +46,17 @@ void BackendServer::route(const QString& pathPrefix, Handler handler) {
   std::stable_sort(routes_.begin(), routes_.end(), [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }
 
+void BackendServer::route(Matcher matches, Handler handler) {
+  if (listener_) throw core::Error(core::StatusCode::FailedPrecondition, QStringLiteral("Add routes before starting"));
+  matchedRoutes_.emplace_back(std::move(matches), std::move(handler));
+}
+
 HttpResponse BackendServer::dispatch(const HttpRequest& request) const {
   for (const auto& [prefix, handler] : routes_) {
     if (request.path.startsWith(prefix)) return handler(request);
+  }
+  for (const auto& [matches, handler] : matchedRoutes_) {
+    if (matches(request.path)) return handler(request);
   }
   return api_->handle(request);
 }

@@ -30,6 +30,10 @@ class BackendServer {
   // of the documents API (longest prefix wins). Call before start; the
   // handler runs on the server's threads and must be thread-safe.
   void route(const QString& pathPrefix, Handler handler);
+  using Matcher = std::function<bool(const QString& path)>;
+  // Sends requests whose path `matches` accepts to `handler`, after the
+  // prefix routes and before the documents API.
+  void route(Matcher matches, Handler handler);
 
   // Binds and starts serving; port 0 lets the system choose. Returns the
   // bound port. Throws Error(UNAVAILABLE) when the address cannot be bound.
@@ -46,6 +50,7 @@ class BackendServer {
 
   std::unique_ptr<DocumentsApi> api_;
   std::vector<std::pair<QString, Handler>> routes_;  // longest prefix first
+  std::vector<std::pair<Matcher, Handler>> matchedRoutes_;
   std::unique_ptr<HttpListener> listener_;
   std::thread thread_;
   std::atomic<bool> listening_ = false;

@@ -96,6 +96,7 @@ struct DocumentStore::WriteContext {
   SqliteConnection& db;
   const Caller& caller;
   Timestamp time;
+  const QList<core::Write>& writes;  // the whole commit, for rules that span writes
 };
 
 DocumentStore::DocumentStore(Options options)
@@ -227,7 +228,7 @@ DocumentStore::CommitResult DocumentStore::commit(const QList<core::Write>& writ
     // Commit times strictly increase, so an update time names one state.
     const qint64 now = Timestamp::now().micros();
     const Timestamp time = Timestamp::fromMicros(std::max(now, lastCommitMicros_ + 1));
-    WriteContext ctx{*writer_, caller, time};
+    WriteContext ctx{*writer_, caller, time, writes};
     for (const auto& w : writes) result.writeResults.append(applyWrite(ctx, w));
     writer_->prepare(QStringLiteral("UPDATE meta SET value=value+1 WHERE key='sequence'")).exec();
     writer_->prepare(QStringLiteral("UPDATE meta SET value=?1 WHERE key='commit_time'")).bind(1, time.micros()).exec();
@@ -253,7 +254,8 @@ DocumentStore::WriteResult DocumentStore::applyWrite(WriteContext& ctx, const co
   using Op = AccessRequest::Operation;
   const Op op = !outcome.fields ? Op::Delete : (before ? Op::Update : Op::Create);
   if (op != Op::Delete || before) {
-    authorize({op, ctx.caller, write.document, before ? &*before : nullptr, outcome.fields ? &*outcome.fields : nullptr});
+    authorize({op, ctx.caller, write.document, before ? &*before : nullptr, outcome.fields ? &*outcome.fields : nullptr,
+               nullptr, &ctx.writes});
   }
   persist(ctx.db, write.document, before, outcome.fields, ctx.time);
   updateCountedDocument(ctx, write.document, before, outcome.fields);

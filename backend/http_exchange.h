@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QMultiMap>
 #include <QString>
 
@@ -19,6 +21,7 @@ struct HttpResponse {
   int status = 200;
   QByteArray body;
   QByteArray contentType = "application/json; charset=UTF-8";
+  QList<QPair<QByteArray, QByteArray>> headers = {};  // further response headers
 };
 
 }  // namespace oravel::backend

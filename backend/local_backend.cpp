@@ -5,9 +5,25 @@ namespace oravel::backend {
 LocalBackend::LocalBackend(const QString& dataDirectory) : LocalBackend(DocumentStore::Options{dataDirectory}) {}
 
 LocalBackend::LocalBackend(DocumentStore::Options options)
-    : store_(std::make_unique<DocumentStore>(std::move(options))), server_(std::make_unique<BackendServer>(*store_)) {}
+    : LocalBackend(options, BackendSettings::load(options.directory)) {}
+
+LocalBackend::LocalBackend(DocumentStore::Options options, BackendSettings settings)
+    : store_(std::make_unique<DocumentStore>(options)),
+      services_(std::make_unique<BackendServices>(options.directory, *store_, std::move(settings))),
+      server_(std::make_unique<BackendServer>(*store_)) {
+  services_->attach(*server_);
+}
+
+int LocalBackend::start(const QString& host, int port) {
+  const int bound = server_->start(host, port);
+  services_->serverStarted(host, bound);
+  return bound;
+}
 
 // The server goes first: no request may reach a closed store.
-LocalBackend::~LocalBackend() { server_.reset(); }
+LocalBackend::~LocalBackend() {
+  server_.reset();
+  services_.reset();
+}
 
 }  // namespace oravel::backend

@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 
 #include "backend/backend_server.h"
+#include "backend/backend_settings.h"
 #include "backend/content_seeder.h"
+#include "backend/local_backend.h"
 #include "backend/document_store.h"
 #include "core/error.h"
 
@@ -62,7 +65,10 @@ int ServerCommand::run(const QStringList& arguments) {
 
 int ServerCommand::usage(const QString& problem) {
   print(QStringLiteral("oravel-server: %1\n"
-                       "usage: oravel-server serve --data DIR [--host 127.0.0.1] [--port N]\n"
+                       "usage: oravel-server serve --data DIR [--host 127.0.0.1] [--port N] [--emulator]\n"
+                       "                           [--settings FILE] [--public-url URL] [--smtp-host HOST]\n"
+                       "                           [--smtp-port N] [--smtp-user NAME] [--support-address ADDRESS]\n"
+                       "                           [--github-repository OWNER/NAME]\n"
                        "       oravel-server seed --data DIR --posts N [--responses-per-post X]\n"
                        "                          [--replies-per-response X] [--members N] [--seed N]")
             .arg(problem),
@@ -77,10 +83,38 @@ int ServerCommand::serve(const QStringList& arguments) {
                     QStringLiteral("HOST"), QStringLiteral("127.0.0.1")});
   parser.addOption({QStringLiteral("port"), QStringLiteral("Port; 0 picks a free one and prints it."), QStringLiteral("N"),
                     QStringLiteral("8080")});
+  parser.addOption({QStringLiteral("emulator"),
+                    QStringLiteral("Act as an emulator: honour the administrative bearer \"owner\" of official server libraries.")});
+  parser.addOption({QStringLiteral("settings"), QStringLiteral("Settings file (default: DIR/settings.ini)."), QStringLiteral("FILE")});
+  parser.addOption({QStringLiteral("public-url"), QStringLiteral("Address of this server in account mail links."), QStringLiteral("URL")});
+  parser.addOption({QStringLiteral("smtp-host"), QStringLiteral("Also deliver mail through this SMTP server."), QStringLiteral("HOST")});
+  parser.addOption({QStringLiteral("smtp-port"), QStringLiteral("SMTP port (default 25)."), QStringLiteral("N")});
+  parser.addOption({QStringLiteral("smtp-user"),
+                    QStringLiteral("SMTP user; the password comes from ORAVEL_SMTP_PASSWORD or the settings file."),
+                    QStringLiteral("NAME")});
+  parser.addOption({QStringLiteral("support-address"), QStringLiteral("The support mailbox."), QStringLiteral("ADDRESS")});
+  parser.addOption({QStringLiteral("github-repository"),
+                    QStringLiteral("File bug reports here; the token comes from ORAVEL_GITHUB_TOKEN or the settings file."),
+                    QStringLiteral("OWNER/NAME")});
   if (!parse(parser, arguments)) return 2;
   bool ok = false;
   const int port = parser.value(QStringLiteral("port")).toInt(&ok);
   if (!ok || port < 0 || port > 65535) return usage(QStringLiteral("--port must be a number from 0 to 65535"));
+  const QString data = parser.value(QStringLiteral("data"));
+  backend::BackendSettings settings = backend::BackendSettings::load(data, parser.value(QStringLiteral("settings")));
+  settings.emulator = parser.isSet(QStringLiteral("emulator"));
+  const auto override = [&parser](const char* name, QString& target) {
+    if (parser.isSet(QLatin1String(name))) target = parser.value(QLatin1String(name));
+  };
+  override("public-url", settings.accounts.publicBaseUrl);
+  override("smtp-host", settings.smtp.host);
+  override("smtp-user", settings.smtp.user);
+  override("support-address", settings.functions.supportAddress);
+  override("github-repository", settings.functions.githubRepository);
+  if (parser.isSet(QStringLiteral("smtp-port"))) {
+    settings.smtp.port = parser.value(QStringLiteral("smtp-port")).toInt(&ok);
+    if (!ok || settings.smtp.port <= 0 || settings.smtp.port > 65535) return usage(QStringLiteral("--smtp-port must be a port number"));
+  }
 
   // Signals are taken by sigwait below, so they must be blocked before any
   // server thread starts (threads inherit the mask).
@@ -90,11 +124,13 @@ int ServerCommand::serve(const QStringList& arguments) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  backend::DocumentStore store({parser.value(QStringLiteral("data"))});
-  backend::BackendServer server(store);
+  backend::LocalBackend server(backend::DocumentStore::Options{data}, settings);
   const QString host = parser.value(QStringLiteral("host"));
   const int bound = server.start(host, port);
   print(QStringLiteral("oravel-server listening on http://%1:%2/v1/").arg(host).arg(bound));
+  print(QStringLiteral("Mailbox and bug reports: http://%1:%2/mailbox?key=KEY and /reports?key=KEY, KEY being in %3")
+            .arg(host).arg(bound).arg(QDir(data).filePath(QStringLiteral("operator.key"))));
+  if (settings.emulator) print(QStringLiteral("Acting as an emulator: the bearer \"owner\" passes every access rule."));
   int received = 0;
   sigwait(&stopSignals, &received);
   print(QStringLiteral("oravel-server stopping (%1)").arg(received == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));

@@ -29,12 +29,10 @@ std::optional<QString> SecurityRules::callerUid(const Caller& caller) const {
   return verifier_.verify(caller.bearerToken).uid;  // throws UNAUTHENTICATED
 }
 
-void SecurityRules::check(const AccessRequest& request) const { check(request, nullptr); }
-
-void SecurityRules::check(const AccessRequest& request, const QList<core::Write>* commit) const {
+void SecurityRules::check(const AccessRequest& request) const {
   if (request.caller.server) return;
   if (honourOwner_ && request.caller.bearerToken == QLatin1String(kOwnerBearer)) return;
-  const RuleContext context{request, callerUid(request.caller), commit, reader_};
+  const RuleContext context{request, callerUid(request.caller), request.commit, reader_};
   dispatch(context);
 }
 

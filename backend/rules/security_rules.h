@@ -20,8 +20,6 @@ class SecurityRules : public AccessPolicy {
   SecurityRules(const IdTokenVerifier& verifier, RuleContext::DocumentReader reader, bool honourOwnerBearer = false);
 
   void check(const AccessRequest& request) const override;
-  // The same, knowing the other writes of the request's commit.
-  void check(const AccessRequest& request, const QList<core::Write>* commit) const;
 
   static constexpr const char* kOwnerBearer = "owner";
 

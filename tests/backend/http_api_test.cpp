@@ -215,10 +215,17 @@ TEST(LocalBackend, StartsOnAFreeLoopbackPortAndStopsCleanly) {
   const int port = backend.start();
   ASSERT_GT(port, 0);
   httplib::Client client("127.0.0.1", port);
-  const auto created = client.Post(kRoot + "/posts?documentId=a", R"({"fields":{"n":{"integerValue":"1"}}})", "application/json");
+  // The access rules stand in front of the store: anyone reads posts,
+  // nobody signed out writes them.
+  backend.store().commit({core::Write::set(core::ResourcePath::parse("posts/a"), {{"n", Value::integer(1)}})});
+  const auto read = client.Get(kRoot + "/posts/a");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->status, 200);
+  EXPECT_NE(read->body.find(R"("integerValue":"1")"), std::string::npos);
+  const auto created = client.Post(kRoot + "/posts?documentId=b", R"({"fields":{"n":{"integerValue":"1"}}})", "application/json");
   ASSERT_TRUE(created);
-  EXPECT_EQ(created->status, 200);
-  EXPECT_EQ(backend.store().get(core::ResourcePath::parse("posts/a"))->fields.value("n"), Value::integer(1));
+  EXPECT_EQ(created->status, 403);
+  EXPECT_FALSE(backend.store().get(core::ResourcePath::parse("posts/b")));
   backend.stop();
   EXPECT_FALSE(client.Get(kRoot + "/posts/a"));  // nobody listens any more
   EXPECT_GT(backend.start(), 0);                  // and it can start again

@@ -16,9 +16,10 @@ namespace oravel::backend::testing {
 // A fresh account service in a temporary data folder, with a cheap password
 // hash, no sign-in delays and a clock the test moves.
 class IdentityFixture : public ::testing::Test {
- protected:
+ public:
   static AccountSettings fastSettings();
 
+ protected:
   void SetUp() override;
   // Starts the service again on the same data with other settings.
   void restartWith(const AccountSettings& settings);
