@@ -1,6 +1,7 @@
 #include "backend/accounts/account_store.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "backend/accounts/identity_error.h"
 #include "backend/sqlite_connection.h"
@@ -31,7 +32,11 @@ Account readAccount(const SqliteStatement& row) {
 
 AccountStore::AccountStore(const QString& directory) {
   QDir().mkpath(directory);
-  db_ = std::make_unique<SqliteConnection>(QDir(directory).filePath(QStringLiteral("accounts.sqlite")), true);
+  const QString path = QDir(directory).filePath(QStringLiteral("accounts.sqlite"));
+  db_ = std::make_unique<SqliteConnection>(path, true);
+  // Hashes and addresses are for the owner's eyes only (SQLite gives its
+  // journal files the database's mode).
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   db_->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
   db_->exec(QStringLiteral(
       "CREATE TABLE IF NOT EXISTS accounts(uid TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL, "

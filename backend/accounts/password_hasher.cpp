@@ -8,6 +8,18 @@ namespace oravel::backend {
 
 namespace {
 
+// Holds one of the hashing slots for a scope.
+class Slot {
+ public:
+  explicit Slot(std::counting_semaphore<PasswordHasher::kConcurrentHashes>& s) : s_(s) { s_.acquire(); }
+  ~Slot() { s_.release(); }
+  Slot(const Slot&) = delete;
+  Slot& operator=(const Slot&) = delete;
+
+ private:
+  std::counting_semaphore<PasswordHasher::kConcurrentHashes>& s_;
+};
+
 void requireSodium() {
   if (sodium_init() < 0) throw core::Error(core::StatusCode::Internal, QStringLiteral("libsodium cannot start"));
 }
@@ -15,7 +27,9 @@ void requireSodium() {
 }  // namespace
 
 PasswordHasher::PasswordHasher(std::uint64_t opsLimit, std::size_t memLimitBytes)
-    : opsLimit_(opsLimit), memLimit_(memLimitBytes) {
+    : opsLimit_(opsLimit),
+      memLimit_(memLimitBytes),
+      slots_(std::make_unique<std::counting_semaphore<kConcurrentHashes>>(kConcurrentHashes)) {
   requireSodium();
   if (opsLimit_ < crypto_pwhash_OPSLIMIT_MIN || memLimit_ < crypto_pwhash_MEMLIMIT_MIN)
     throw core::Error(core::StatusCode::InvalidArgument, QStringLiteral("Argon2id parameters below the minimum"));
@@ -25,6 +39,7 @@ PasswordHasher::PasswordHasher(std::uint64_t opsLimit, std::size_t memLimitBytes
 QString PasswordHasher::hash(const QString& password) const {
   const QByteArray utf8 = password.toUtf8();
   char out[crypto_pwhash_STRBYTES];
+  const Slot slot(*slots_);
   if (crypto_pwhash_str_alg(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), opsLimit_, memLimit_,
                             crypto_pwhash_ALG_ARGON2ID13) != 0)
     throw core::Error(core::StatusCode::ResourceExhausted, QStringLiteral("Not enough memory to hash a password"));
@@ -34,6 +49,7 @@ QString PasswordHasher::hash(const QString& password) const {
 bool PasswordHasher::verify(const QString& encodedHash, const QString& password) const {
   const QByteArray stored = encodedHash.toLatin1();
   const QByteArray utf8 = password.toUtf8();
+  const Slot slot(*slots_);
   return crypto_pwhash_str_verify(stored.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) ==
          0;
 }

@@ -3,11 +3,14 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <semaphore>
 
 namespace oravel::backend {
 
 // Argon2id password hashes in the self-describing encoded form, so a hash
-// made with other parameters still verifies.
+// made with other parameters still verifies. At most a few hashes run at
+// once, so a burst of sign-ins cannot claim the memory of every worker.
 class PasswordHasher {
  public:
   PasswordHasher(std::uint64_t opsLimit, std::size_t memLimitBytes);
@@ -18,10 +21,13 @@ class PasswordHasher {
   // slowly as a known one.
   void verifyDummy(const QString& password) const;
 
+  static constexpr int kConcurrentHashes = 4;
+
  private:
   std::uint64_t opsLimit_;
   std::size_t memLimit_;
   QString dummyHash_;
+  std::unique_ptr<std::counting_semaphore<kConcurrentHashes>> slots_;
 };
 
 }  // namespace oravel::backend

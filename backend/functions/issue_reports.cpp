@@ -23,6 +23,7 @@ IssueReports::IssueReports(const QString& directory, Outbox& outbox, IdentitySer
       limiter_(settings_.reportsPerHour) {
   if (!QDir().mkpath(directory_))
     throw core::Error(core::StatusCode::Internal, QStringLiteral("Cannot create the reports folder %1").arg(directory_));
+  QFile::setPermissions(directory_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QJsonValue IssueReports::call(const FunctionCall& call) {

@@ -28,6 +28,8 @@ Outbox::Outbox(const QString& directory, QString fromAddress, SmtpSettings smtp)
   if (sodium_init() < 0) throw core::Error(core::StatusCode::Internal, QStringLiteral("libsodium cannot start"));
   if (!QDir().mkpath(directory_))
     throw core::Error(core::StatusCode::Internal, QStringLiteral("Cannot create the outbox %1").arg(directory_));
+  // Mails carry one-time links: only the owner may read them.
+  QFile::setPermissions(directory_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 MailMessage Outbox::send(MailMessage message) {
