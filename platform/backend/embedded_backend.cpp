@@ -1,16 +1,28 @@
 #include "platform/backend/embedded_backend.h"
 
+#include "backend/backend_settings.h"
 #include "backend/local_backend.h"
 
 namespace oravel {
 
 namespace {
 const QString loopback = QStringLiteral("127.0.0.1");
+}  // namespace
+
+namespace {
+
+std::unique_ptr<backend::LocalBackend> openLocalBackend(const QString& dataDir, bool administered)
+{
+    backend::BackendSettings settings = backend::BackendSettings::load(dataDir);
+    settings.emulator = administered;
+    return std::make_unique<backend::LocalBackend>(backend::DocumentStore::Options{dataDir}, std::move(settings));
 }
 
-EmbeddedBackend::EmbeddedBackend(const QString& dataDir)
+}  // namespace
+
+EmbeddedBackend::EmbeddedBackend(const QString& dataDir, bool administered)
     : dataDir_(dataDir)
-    , local_(std::make_unique<backend::LocalBackend>(dataDir))
+    , local_(openLocalBackend(dataDir, administered))
 {
     port_ = local_->start(loopback, 0);
 }

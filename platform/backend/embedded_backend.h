@@ -16,7 +16,9 @@ class LocalBackend;
 class EmbeddedBackend {
 public:
     // Opens the store and starts serving; throws core::Error when it cannot.
-    explicit EmbeddedBackend(const QString& dataDir);
+    // `administered` honours the emulators' administrative bearer ("owner"),
+    // for protocol tests and tools only; the app never sets it.
+    explicit EmbeddedBackend(const QString& dataDir, bool administered = false);
     ~EmbeddedBackend();
 
     int port() const { return port_; }

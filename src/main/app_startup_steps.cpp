@@ -13,6 +13,8 @@
 #include "platform/preferences/preference_store.h"
 #include "platform/system/plugin_registry.h"
 #include "theme/fonts.h"
+#include "user_profiles/models/map_preferences.h"
+#include "user_profiles/models/user_profile_preferences.h"
 #include "theme/theme_scope.h"
 
 #include <QMainWindow>
@@ -80,12 +82,12 @@ void AppStartupSteps::registerEmailSignIn()
 
 QCoro::Task<> AppStartupSteps::loadUserProfilePreferences()
 {
-    co_return;
+    co_await UserProfilePreferences::loadFromPreferences();
 }
 
 QCoro::Task<> AppStartupSteps::loadMapPreferences()
 {
-    co_return;
+    co_await MapPreferences::loadFromPreferences();
 }
 
 void AppStartupSteps::showRootView()

@@ -5,6 +5,8 @@
 #include "platform/backend/backend_connection.h"
 #include "platform/backend/document_store_service.h"
 #include "platform/backend/embedded_backend.h"
+#include "platform/backend/rest_transport.h"
+#include "core/error.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -25,8 +27,31 @@ TEST(AppComposition, ConnectStartsTheEmbeddedBackendInItsDataFolder)
     EXPECT_FALSE(QDir(services.embedded().dataDir()).isEmpty());
     EXPECT_FALSE(services.accounts().currentUser().has_value());
 
-    oravel::testing::await(services.documents().set(ResourcePath::parse("posts/a"), {{"title", Value::string("x")}}));
+    services.seed("posts/a", {{"title", Value::string("x")}});
     EXPECT_TRUE(oravel::testing::await(services.documents().get(ResourcePath::parse("posts/a"))).has_value());
+}
+
+TEST(AppComposition, TheAppsEmbeddedBackendKeepsItsAccessRules)
+{
+    oravel::testing::AppServices services;
+    // Signed out, and no administrative bearer is honoured in the app.
+    for (const char* bearer : {"", "owner"}) {
+        services.connection().transport().setDecorator([bearer]() -> QCoro::Task<QList<RestTransport::Header>> {
+            QList<RestTransport::Header> headers;
+            if (*bearer)
+                headers.append(RestTransport::Header(QByteArrayLiteral("Authorization"), QByteArray("Bearer ") + bearer));
+            co_return headers;
+        });
+        try {
+            oravel::testing::await(services.documents().set(ResourcePath::parse("posts/a"), {{"title", Value::string("x")}}));
+            ADD_FAILURE() << "a signed-out write was accepted with bearer '" << bearer << "'";
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.code() == StatusCode::PermissionDenied || error.code() == StatusCode::Unauthenticated)
+                << error.statusName().toStdString();
+        }
+    }
+    services.connection().transport().setDecorator({});
+    EXPECT_FALSE(oravel::testing::await(services.documents().get(ResourcePath::parse("posts/a"))).has_value());
 }
 
 }  // namespace

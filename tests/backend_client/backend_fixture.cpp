@@ -1,5 +1,7 @@
 #include "backend_fixture.h"
 
+#include "platform/backend/rest_transport.h"
+
 #include <QProcessEnvironment>
 #include <QUuid>
 
@@ -13,12 +15,11 @@ void BackendFixture::SetUp()
         endpoints_ = *external;
         prefix_ = QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('_');
     } else {
-        embedded_ = std::make_unique<EmbeddedBackend>(dataDir_.path());
+        embedded_ = std::make_unique<EmbeddedBackend>(dataDir_.path(), /*administered=*/true);
         endpoints_ = BackendEndpoints::forLocalServer(embedded_->hostAndPort(), BackendEndpoints::Mode::Embedded,
                                                       QStringLiteral("oravel"));
     }
-    connection_ = std::make_unique<BackendConnection>();
-    connection_->connectTo(endpoints_);
+    connection_ = connect();
     store_ = std::make_unique<DocumentStoreService>(*connection_);
     feed_ = std::make_unique<ChangeFeed>(*connection_);
 }
@@ -33,8 +34,20 @@ void BackendFixture::TearDown()
 
 std::unique_ptr<BackendConnection> BackendFixture::otherClient() const
 {
+    return connect();
+}
+
+std::unique_ptr<BackendConnection> BackendFixture::connect() const
+{
+    // The protocol cases act as the administrator, as the official server
+    // libraries do against an emulator; the access rules have suites of their own.
     auto connection = std::make_unique<BackendConnection>();
     connection->connectTo(endpoints_);
+    connection->transport().setDecorator([]() -> QCoro::Task<QList<RestTransport::Header>> {
+        QList<RestTransport::Header> headers;
+        headers.append(RestTransport::Header(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer owner")));
+        co_return headers;
+    });
     return connection;
 }
 

@@ -15,8 +15,9 @@
 namespace oravel::testing {
 
 // A fresh backend per test: an in-process local backend in a temporary
-// folder, or the external servers the emulator variables name (then every
-// test works under a collection of its own, so runs never collide).
+// folder, or the external servers the emulator variables name (started as
+// `oravel-server serve --emulator`; every test then works under collections
+// of its own, so runs never collide). Clients act as the administrator.
 class BackendFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -24,6 +25,7 @@ protected:
 
     // A second, independent client of the same backend ("another app").
     std::unique_ptr<BackendConnection> otherClient() const;
+    std::unique_ptr<BackendConnection> connect() const;
 
     bool isExternal() const { return !embedded_; }
     EmbeddedBackend* embedded() const { return embedded_.get(); }

@@ -92,6 +92,78 @@ TEST_F(PostStoreTest, WritesRefuseWhenNobodyIsSignedInAndWriteNothing)
     EXPECT_TRUE(lines.contains(QStringLiteral("[News (Post)] [DEBUG] User is null")));
 }
 
+TEST_F(PostStoreTest, SignedInAuthorAddsUpdatesCountsAndDeletes)
+{
+    const QString uid = services.signUp(QStringLiteral("dee@example.org"));
+    News news = sampleNews();
+    news.author = UserProfileSnippet{QStringLiteral("dee"), QStringLiteral("Dee"), uid};
+    await(PostStore::add(news));
+    EXPECT_TRUE(lines.contains(QStringLiteral("[Post] [INFO] Post added")));
+    EXPECT_EQ(await(PostStore::getPostCount()), 1);
+
+    Query mine = PostStore::postsQuery();
+    const auto stored = await(services.documents().query(mine));
+    ASSERT_EQ(stored.size(), 1);
+    const QString id = stored.first().id();
+    const Value datePublished = stored.first().fields.value("datePublished");
+    services.seed("posts/" + id + "/_counter_shards_/s1", {{"views", Value::integer(5)}});
+
+    News edited = std::get<News>(*await(PostStore::get(id)));
+    edited.title = QStringLiteral("Lights over the bay, seen again");
+    edited.dateModified = QDateTime::currentDateTime();
+    edited.author = UserProfileSnippet{QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("someone-else")};
+    await(PostStore::update(edited));
+    EXPECT_TRUE(lines.contains(QStringLiteral("[News (Post)] [INFO] Post updated")));
+    const auto after = await(services.documents().get(ResourcePath::parse("posts/" + id)));
+    EXPECT_EQ(after->fields.value("title"), Value::string("Lights over the bay, seen again"));
+    EXPECT_EQ(after->fields.value("author").toMap().value("id"), Value::string(uid));  // author stays as stored
+    EXPECT_EQ(after->fields.value("datePublished"), datePublished);
+    EXPECT_EQ(after->fields.value("views"), Value::integer(5));
+
+    await(PostStore::remove(id));
+    EXPECT_TRUE(lines.contains(QStringLiteral("[Post] [INFO] Post deleted")));
+    EXPECT_FALSE(await(PostStore::get(id)).has_value());
+    EXPECT_EQ(await(PostStore::getPostCount()), 0);
+}
+
+TEST_F(PostStoreTest, StoryUpdateWritesTheWholeExperience)
+{
+    const QString uid = services.signUp(QStringLiteral("eve@example.org"));
+    services.seed("posts/s1", {{"category", Value::string("story")},
+                               {"body", Value::string("b")},
+                               {"status", Value::string("published")},
+                               {"statusContext", Value::string("--")},
+                               {"author", Value::map({{"id", Value::string(uid)}})},
+                               {"experience", Value::map({{"placeaddress",
+                                   Value::map({{"description", Value::string("old place")},
+                                               {"address", Value::string("1 Quay")}})}})}});
+    Story story = std::get<Story>(*await(PostStore::get(QStringLiteral("s1"))));
+    story.experience.placeaddress.description = QStringLiteral("The north pier");
+    story.experience.placeaddress.address.reset();
+    await(PostStore::update(story));
+    EXPECT_TRUE(lines.contains(QStringLiteral("[Story (Post)] [INFO] Post Updated")));
+    const auto after = await(services.documents().get(ResourcePath::parse("posts/s1")));
+    const ValueMap place = after->fields.value("experience").toMap().value("placeaddress").toMap();
+    EXPECT_EQ(place.value("description"), Value::string("The north pier"));
+    EXPECT_EQ(place.value("address"), Value::null());
+    EXPECT_TRUE(after->fields.value("experience").toMap().contains("datetime"));
+}
+
+TEST_F(PostStoreTest, AStoreRefusalBecomesTheTranslatedMessage)
+{
+    services.signUp(QStringLiteral("fay@example.org"));
+    News notMine = sampleNews();
+    notMine.author = UserProfileSnippet{QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("another-member")};
+    try {
+        await(PostStore::add(notMine));
+        FAIL() << "a post in another member's name must be refused";
+    } catch (const StoreOperationError& error) {
+        EXPECT_EQ(error.message(), i18n("content.couldNotAdd", QStringLiteral("post")));
+    }
+    EXPECT_TRUE(lines.filter(QStringLiteral("[Post] [ERROR] Failed to add post: PERMISSION_DENIED")).size() == 1);
+    EXPECT_EQ(documentsIn(QStringLiteral("posts")), 0);
+}
+
 TEST_F(PostStoreTest, NoPostCountWithoutASignedInMember)
 {
     EXPECT_FALSE(await(PostStore::getPostCount()).has_value());

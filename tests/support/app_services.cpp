@@ -71,3 +71,12 @@ void AppServices::seed(const QString& path, const core::ValueMap& fields) const
 }
 
 }  // namespace oravel::testing
+
+namespace oravel::testing {
+
+QString AppServices::signUp(const QString& email, const QString& password) const
+{
+    return await(accounts().createAccount(email, password)).uid;
+}
+
+}  // namespace oravel::testing

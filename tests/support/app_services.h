@@ -35,6 +35,9 @@ public:
     // that other members made.
     void seed(const QString& path, const core::ValueMap& fields) const;
 
+    // Creates an account with this e-mail address and signs it in; returns its id.
+    QString signUp(const QString& email, const QString& password = QStringLiteral("Str0ng-enough!")) const;
+
 private:
     QTemporaryDir dataDir_;
     QTemporaryDir configDir_;
