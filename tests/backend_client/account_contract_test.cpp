@@ -1,0 +1,161 @@
+#include "backend_fixture.h"
+
+#include "platform/backend/account_error.h"
+#include "platform/backend/account_service.h"
+#include "platform/backend/backend_connection.h"
+#include "platform/backend/functions_service.h"
+#include "platform/backend/session_store.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QUuid>
+
+using namespace oravel;
+using oravel::testing::await;
+
+namespace {
+
+class AccountContract : public oravel::testing::BackendFixture {
+protected:
+    void SetUp() override
+    {
+        BackendFixture::SetUp();
+        session_ = std::make_unique<SessionStore>(QStringLiteral("OravelTest"), sessionFile(), /*useKeychain=*/false);
+        accounts_ = std::make_unique<AccountService>(*connection_, *session_);
+    }
+    void TearDown() override
+    {
+        accounts_.reset();
+        session_.reset();
+        BackendFixture::TearDown();
+    }
+
+    QString sessionFile() const { return sessionDir_.filePath(QStringLiteral("session")); }
+    // Unique per test, so runs against an external server never collide.
+    QString email(const QString& name) const
+    {
+        return name + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral("@example.org");
+    }
+
+    static QString codeOf(QCoro::Task<> task)
+    {
+        try {
+            await(std::move(task));
+        } catch (const AccountError& error) {
+            return error.code();
+        }
+        return QStringLiteral("<no error>");
+    }
+    static QString codeOf(QCoro::Task<AccountUser> task)
+    {
+        try {
+            await(std::move(task));
+        } catch (const AccountError& error) {
+            return error.code();
+        }
+        return QStringLiteral("<no error>");
+    }
+
+    QTemporaryDir sessionDir_;
+    std::unique_ptr<SessionStore> session_;
+    std::unique_ptr<AccountService> accounts_;
+    const QString password_ = QStringLiteral("Str0ng-enough!");
+};
+
+TEST_F(AccountContract, CreateAccountSignsInUnverified)
+{
+    const QString address = email("ann");
+    const AccountUser user = await(accounts_->createAccount(address, password_));
+    EXPECT_FALSE(user.uid.isEmpty());
+    EXPECT_EQ(user.email, address);
+    EXPECT_FALSE(user.emailVerified);
+    ASSERT_TRUE(accounts_->currentUser().has_value());
+    EXPECT_EQ(accounts_->currentUser()->uid, user.uid);
+    EXPECT_FALSE(await(accounts_->idToken()).isEmpty());
+}
+
+TEST_F(AccountContract, RefusalsCarryTheirShortCodes)
+{
+    const QString address = email("bo");
+    await(accounts_->createAccount(address, password_));
+    accounts_->signOut();
+    EXPECT_FALSE(accounts_->currentUser().has_value());
+
+    EXPECT_EQ(codeOf(accounts_->createAccount(address, password_)), QStringLiteral("email-already-in-use"));
+    EXPECT_EQ(codeOf(accounts_->createAccount(email("weak"), QStringLiteral("abc"))), QStringLiteral("weak-password"));
+    EXPECT_EQ(codeOf(accounts_->createAccount(QStringLiteral("not-an-address"), password_)), QStringLiteral("invalid-email"));
+    const QString wrong = codeOf(accounts_->signIn(address, QStringLiteral("Wr0ng-password!")));
+    EXPECT_TRUE(wrong == QLatin1String("invalid-credential") || wrong == QLatin1String("wrong-password")) << wrong.toStdString();
+    EXPECT_FALSE(accounts_->currentUser().has_value());
+    EXPECT_EQ(codeOf(accounts_->reload()), QStringLiteral("no-current-user"));
+}
+
+TEST_F(AccountContract, SignInReloadMailsAndChanges)
+{
+    const QString address = email("cy");
+    await(accounts_->createAccount(address, password_));
+    accounts_->signOut();
+    const AccountUser user = await(accounts_->signIn(address, password_));
+    EXPECT_EQ(user.email, address);
+    await(accounts_->reload());
+    await(accounts_->sendEmailVerification());
+    await(accounts_->sendPasswordReset(address));
+
+    const QString changed = email("cy-new");
+    await(accounts_->updateEmail(changed));
+    EXPECT_EQ(accounts_->currentUser()->email, changed);
+    EXPECT_FALSE(accounts_->currentUser()->emailVerified);
+
+    const QString newPassword = QStringLiteral("An0ther-str0ng!");
+    await(accounts_->updatePassword(newPassword));
+    await(accounts_->reload());  // the fresh tokens keep working
+    accounts_->signOut();
+    EXPECT_EQ(codeOf(accounts_->signIn(changed, newPassword)), QStringLiteral("<no error>"));
+}
+
+TEST_F(AccountContract, TheSessionSurvivesARestartAndSignOutForgetsIt)
+{
+    const AccountUser user = await(accounts_->createAccount(email("dee"), password_));
+    ASSERT_TRUE(QFile::exists(sessionFile()));
+    EXPECT_EQ(QFile(sessionFile()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    // A new app start: new services, the same kept session.
+    SessionStore keptSession(QStringLiteral("OravelTest"), sessionFile(), false);
+    AccountService restarted(*connection_, keptSession);
+    await(restarted.restoreSession());
+    ASSERT_TRUE(restarted.currentUser().has_value());
+    EXPECT_EQ(restarted.currentUser()->uid, user.uid);
+
+    restarted.signOut();
+    EXPECT_FALSE(restarted.currentUser().has_value());
+    ASSERT_TRUE(oravel::testing::waitUntil([&] { return !QFile::exists(sessionFile()); }));
+    AccountService afterSignOut(*connection_, keptSession);
+    await(afterSignOut.restoreSession());
+    EXPECT_FALSE(afterSignOut.currentUser().has_value());
+}
+
+TEST_F(AccountContract, FunctionsAnswerWithDataOrAStatus)
+{
+    BackendConnection signedOut;  // functions take members' tokens, not the administrator's
+    signedOut.connectTo(endpoints_);
+    FunctionsService functions(signedOut);
+    // Nobody holds that username: no data.
+    const QJsonValue nobody = await(functions.call(QStringLiteral("getIDAndDisplayName"),
+                                                   {{QStringLiteral("username"), QStringLiteral("nobody-here")}}));
+    EXPECT_TRUE(nobody.isNull() || nobody.isUndefined());
+
+    const auto statusOf = [&](const QString& name, const QVariantMap& arguments) {
+        try {
+            await(functions.call(name, arguments));
+        } catch (const FunctionError& error) {
+            return error.status();
+        }
+        return QStringLiteral("<no error>");
+    };
+    EXPECT_EQ(statusOf(QStringLiteral("noSuchFunction"), {}), QStringLiteral("NOT_FOUND"));
+    EXPECT_EQ(statusOf(QStringLiteral("sendEmail"), {{QStringLiteral("to"), QStringLiteral("x@example.org")}}),
+              QStringLiteral("UNAUTHENTICATED"));
+    EXPECT_EQ(statusOf(QStringLiteral("bad name!"), {}), QStringLiteral("INVALID_ARGUMENT"));
+}
+
+}  // namespace
