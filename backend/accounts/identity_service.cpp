@@ -232,8 +232,13 @@ QJsonObject IdentityService::sendOobCode(const QJsonObject& request) {
   if (type == kPasswordReset) {
     const QString email = requireEmail(request);
     const auto account = store_.byEmail(email);
-    if (account) mailCode(*account, kPasswordReset);
-    else if (!settings_.enumerationProtection) throw IdentityError(QStringLiteral("EMAIL_NOT_FOUND"));
+    if (!account && !settings_.enumerationProtection) throw IdentityError(QStringLiteral("EMAIL_NOT_FOUND"));
+    try {
+      if (account) mailCode(*account, kPasswordReset);
+    } catch (const IdentityError&) {
+      // Refusing only known addresses would tell which ones exist.
+      if (!settings_.enumerationProtection) throw;
+    }
     return {{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", email}};
   }
   throw IdentityError(QStringLiteral("INVALID_REQ_TYPE"), type);

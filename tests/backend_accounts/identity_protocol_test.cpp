@@ -169,6 +169,18 @@ TEST_F(IdentityProtocolTest, PasswordResetRevokesTheOldSession) {
             QStringLiteral("INVALID_OOB_CODE"));
 }
 
+TEST_F(IdentityProtocolTest, ResetMailsAreCappedWithoutRevealingTheAddress) {
+  signUp(QStringLiteral("ann@example.org"));
+  const QJsonObject reset{{"requestType", "PASSWORD_RESET"}, {"email", "ann@example.org"}};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(errorOf(QStringLiteral("sendOobCode"), reset), QString()) << i;
+  EXPECT_EQ(outbox_->list().size(), 5);
+  AccountSettings open = settings_;
+  open.enumerationProtection = false;
+  restartWith(open);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(errorOf(QStringLiteral("sendOobCode"), reset), QString()) << i;
+  EXPECT_EQ(errorOf(QStringLiteral("sendOobCode"), reset), QStringLiteral("TOO_MANY_ATTEMPTS_TRY_LATER"));
+}
+
 TEST_F(IdentityProtocolTest, EmailChangeResetsVerification) {
   const QString token = signUp(QStringLiteral("ann@example.org")).value("idToken").toString();
   call(QStringLiteral("sendOobCode"), {{"requestType", "VERIFY_EMAIL"}, {"idToken", token}});
