@@ -91,6 +91,8 @@ QString StyleSheet::build(const ThemeTokens& t)
     s << textRoleRules(t);
     // Subtitles carry their own Montserrat font; only the small-label colour comes from here.
     s << QStringLiteral("*[textRole=\"subtitle\"] { color: %1; }").arg(css(t.role(QStringLiteral("labelSmall")).color));
+    // Metadata values carry their own Montserrat font; the colour is small body text's.
+    s << QStringLiteral("*[textRole=\"metadataValue\"] { color: %1; }").arg(css(t.role(QStringLiteral("bodySmall")).color));
     s << QStringLiteral("*[surfaceRole=\"menuItem\"] { background: transparent; color: %1; font-size: 14px; border: none; "
                         "text-align: left; padding: 0 16px; min-height: 48px; }")
              .arg(css(t.dark ? t.listText : t.onSurface));
