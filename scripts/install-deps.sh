@@ -9,7 +9,7 @@ packages=(
   qcoro-qt6-dev libicu-dev libsqlite3-dev libsodium-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk
-  xvfb xauth imagemagick chromium
+  xvfb xauth imagemagick chromium python3-aiosmtpd
 )
 
 sudo_cmd=()

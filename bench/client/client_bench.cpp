@@ -7,6 +7,7 @@
 #include "platform/backend/document_store_service.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/backend/live_query.h"
+#include "platform/backend/rest_transport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,6 +69,15 @@ ValueMap post(int i)
             {"datePublished", Value::timestamp(Timestamp::now())}};
 }
 
+void actAsAdministrator(BackendConnection& connection)
+{
+    connection.transport().setDecorator([]() -> QCoro::Task<QList<RestTransport::Header>> {
+        QList<RestTransport::Header> headers;
+        headers.append(RestTransport::Header(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer owner")));
+        co_return headers;
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -75,10 +85,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int idleSeconds = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
     QTemporaryDir dir;
-    EmbeddedBackend backend(dir.path());
+    // The figures are about the client, so it writes as the administrator
+    // and the access rules stay out of the way.
+    EmbeddedBackend backend(dir.path(), /*administered=*/true);
     BackendConnection connection;
     connection.connectTo(BackendEndpoints::forLocalServer(backend.hostAndPort(), BackendEndpoints::Mode::Embedded,
                                                           QStringLiteral("oravel")));
+    actAsAdministrator(connection);
     DocumentStoreService store(connection);
     ChangeFeed feed(connection);
 
@@ -111,6 +124,7 @@ int main(int argc, char** argv)
 
     BackendConnection otherConnection;
     otherConnection.connectTo(connection.endpoints());
+    actAsAdministrator(otherConnection);
     DocumentStoreService other(otherConnection);
     std::vector<double> others;
     for (int i = 0; i < 20; ++i) {
