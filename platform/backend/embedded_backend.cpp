@@ -39,6 +39,11 @@ backend::DocumentStore& EmbeddedBackend::store() const
     return local_->store();
 }
 
+QUrl EmbeddedBackend::mailboxUrl() const
+{
+    return QUrl(QStringLiteral("http://") + hostAndPort() + local_->services().mailboxPath());
+}
+
 void EmbeddedBackend::stop()
 {
     local_->stop();

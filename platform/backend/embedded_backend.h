@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -25,6 +26,9 @@ public:
     QString hostAndPort() const;
     QString dataDir() const { return dataDir_; }
     backend::DocumentStore& store() const;
+    // The page listing the mail the backend sent, with the operator key the
+    // page asks for (this process owns the data folder, so it may open it).
+    QUrl mailboxUrl() const;
 
     // Stops serving, and starts again on the same port (used to show that
     // clients recover).

@@ -10,6 +10,8 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,23 @@ TEST(AppComposition, ConnectStartsTheEmbeddedBackendInItsDataFolder)
 
     services.seed("posts/a", {{"title", Value::string("x")}});
     EXPECT_TRUE(oravel::testing::await(services.documents().get(ResourcePath::parse("posts/a"))).has_value());
+}
+
+TEST(AppComposition, TheLocalMailboxOpensWithItsKeyOnly)
+{
+    oravel::testing::AppServices services;
+    const QUrl withKey = services.embedded().mailboxUrl();
+    EXPECT_EQ(withKey.host(), QStringLiteral("127.0.0.1"));
+    QUrl withoutKey = withKey;
+    withoutKey.setQuery(QString());
+    QNetworkAccessManager network;
+    const auto statusOf = [&](const QUrl& url) {
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+        oravel::testing::waitUntil([&] { return reply->isFinished(); });
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    };
+    EXPECT_EQ(statusOf(withKey), 200);
+    EXPECT_NE(statusOf(withoutKey), 200);
 }
 
 TEST(AppComposition, TheAppsEmbeddedBackendKeepsItsAccessRules)
