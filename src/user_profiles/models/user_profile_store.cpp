@@ -2,7 +2,6 @@
 
 #include "app/platform_services.h"
 #include "content/models/store_operation_error.h"
-#include "core/error.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/document_store_service.h"
 #include "platform/l10n/localization.h"
@@ -22,13 +21,6 @@ core::ResourcePath profilePath(const QString& id)
     return core::ResourcePath::parse(UserProfileStore::collection).child(id);
 }
 
-QString errorText(const std::exception& error)
-{
-    if (const auto* storeError = dynamic_cast<const core::Error*>(&error))
-        return storeError->statusName() + QStringLiteral(": ") + storeError->message();
-    return QString::fromUtf8(error.what());
-}
-
 void requireSignIn()
 {
     if (!accountService().currentUser()) {
@@ -45,7 +37,7 @@ QCoro::Task<> updateField(QString id, QString field, core::Value value)
     try {
         co_await documentStore().update(profilePath(id), changes);
     } catch (const std::exception& error) {
-        logger().error(QStringLiteral("Failed to update userprofile: ") + errorText(error) + QStringLiteral(", ") + id
+        logger().error(QStringLiteral("Failed to update userprofile: ") + StoreOperationError::describe(error) + QStringLiteral(", ") + id
                        + QStringLiteral("."));
         throw StoreOperationError(i18n("content.couldNotUpdate", QStringLiteral("userprofile")));
     }
@@ -69,7 +61,7 @@ QCoro::Task<> UserProfileStore::add(UserProfile profile)
     try {
         co_await documentStore().set(profilePath(uid), profile.toFields());
     } catch (const std::exception& error) {
-        logger().error(QStringLiteral("Failed to add user profile: ") + errorText(error) + QStringLiteral(", ")
+        logger().error(QStringLiteral("Failed to add user profile: ") + StoreOperationError::describe(error) + QStringLiteral(", ")
                        + profile.toString() + QStringLiteral("."));
         throw StoreOperationError(i18n("content.couldNotUpdate", QStringLiteral("userprofile")));
     }

@@ -2,7 +2,6 @@
 
 #include "app/platform_services.h"
 #include "content/models/store_operation_error.h"
-#include "core/error.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/document_store_service.h"
 #include "platform/l10n/localization.h"
@@ -30,13 +29,6 @@ core::ResourcePath postPath(const QString& postId)
     return core::ResourcePath::parse(PostStore::collection).child(postId);
 }
 
-QString errorText(const std::exception& error)
-{
-    if (const auto* storeError = dynamic_cast<const core::Error*>(&error))
-        return storeError->statusName() + QStringLiteral(": ") + storeError->message();
-    return QString::fromUtf8(error.what());
-}
-
 // Both kinds of update share everything but their logger, fields and log line.
 QCoro::Task<> updatePost(QString postId, QList<QPair<core::FieldPath, core::Value>> changes, QString postText,
                          QString loggerName, QString successLine)
@@ -47,7 +39,7 @@ QCoro::Task<> updatePost(QString postId, QList<QPair<core::FieldPath, core::Valu
     try {
         co_await documentStore().update(postPath(postId), changes);
     } catch (const std::exception& error) {
-        logger.error(QStringLiteral("Failed to update post: ") + errorText(error));
+        logger.error(QStringLiteral("Failed to update post: ") + StoreOperationError::describe(error));
         logger.debug(QStringLiteral("Post: ") + postText);
         throw StoreOperationError(i18n("content.couldNotUpdate", QStringLiteral("post")));
     }
@@ -73,7 +65,7 @@ QCoro::Task<> PostStore::add(const Post& post)
     try {
         co_await documentStore().add(core::ResourcePath::parse(collection), fields);
     } catch (const std::exception& error) {
-        postLogger().error(QStringLiteral("Failed to add post: ") + errorText(error));
+        postLogger().error(QStringLiteral("Failed to add post: ") + StoreOperationError::describe(error));
         postLogger().debug(QStringLiteral("Post: ") + postText);
         throw StoreOperationError(i18n("content.couldNotAdd", QStringLiteral("post")));
     }
@@ -100,7 +92,7 @@ QCoro::Task<> PostStore::remove(QString postId)
         co_await documentStore().remove(postPath(postId));
         postLogger().log(QStringLiteral("Post deleted"));
     } catch (const std::exception& error) {
-        postLogger().error(QStringLiteral("Failed to delete post: ") + errorText(error));
+        postLogger().error(QStringLiteral("Failed to delete post: ") + StoreOperationError::describe(error));
     }
 }
 
