@@ -20,6 +20,12 @@ set(ORAVEL_BUNDLE_ID "org.oravel.desktop" CACHE STRING "Application bundle ident
 
 set(ORAVEL_BUILD_NUMBER "1" CACHE STRING "Build number shown next to the version")
 
+# Outside addresses the app opens: the community site (its /faq/, /tos/ and
+# /pp/ pages) and the two map searches coordinates open in.
+set(ORAVEL_SITE_URL "https://oravel.org" CACHE STRING "The community site's address")
+set(ORAVEL_GOOGLE_MAPS_HOST "www.google.com" CACHE STRING "Host of the Google Maps web search")
+set(ORAVEL_DUCKDUCKGO_HOST "duckduckgo.com" CACHE STRING "Host of the DuckDuckGo web search")
+
 # Build mode of the named loggers: debug, profile or release.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(ORAVEL_BUILD_MODE "debug")
