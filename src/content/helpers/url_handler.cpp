@@ -1,0 +1,102 @@
+#include "content/helpers/url_handler.h"
+
+#include "app/platform_services.h"
+#include "content/models/json_text.h"
+#include "oravel/build_config.h"
+#include "platform/backend/functions_service.h"
+#include "platform/log/named_logger.h"
+#include "platform/system/plugin_registry.h"
+#include "platform/system/url_opener.h"
+#include "user_profiles/models/map_preferences.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariantMap>
+
+#include <cmath>
+
+namespace oravel {
+
+namespace {
+
+NamedLogger& logger()
+{
+    return NamedLogger::get(QStringLiteral("UrlHandler"));
+}
+
+// The opener reports false when no application took the address; only an
+// address it cannot be given at all counts as a failure.
+bool request(const QUrl& url)
+{
+    if (!url.isValid()) {
+        logger().info(url.errorString());
+        return false;
+    }
+    PluginRegistry::global().require<UrlOpener>().open(url);
+    return true;
+}
+
+QUrl mapUrl(const QString& preference, const QString& position)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    if (preference == MapPreferences::googleMaps) {
+        url.setAuthority(QString::fromUtf8(build_config::googleMapsHost));
+        url.setPath(QStringLiteral("/maps/search/") + position);
+    } else if (preference == MapPreferences::appleMaps) {
+        url.setAuthority(QString::fromUtf8(build_config::duckDuckGoHost));
+        url.setPath(QStringLiteral("/"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("q"), position);
+        query.addQueryItem(QStringLiteral("iaxm"), QStringLiteral("maps"));
+        url.setQuery(query);
+    } else {
+        return {};
+    }
+    return url;
+}
+
+}  // namespace
+
+QCoro::Task<bool> UrlHandler::open(QString text)
+{
+    co_return request(QUrl(text, QUrl::StrictMode));
+}
+
+QCoro::Task<bool> UrlHandler::openMap(double latitude, double longitude)
+{
+    if (!std::isfinite(latitude) || !std::isfinite(longitude))
+        co_return false;
+    const QString preference = MapPreferences::value();
+    const QUrl url = mapUrl(preference, decimal(latitude) + u',' + decimal(longitude));
+    if (url.isEmpty()) {
+        logger().info(QStringLiteral("No map service for the preference '") + preference + u'\'');
+        co_return false;
+    }
+    co_return request(url);
+}
+
+QCoro::Task<std::optional<UserProfileSnippet>> UrlHandler::findUser(QString tag)
+{
+    const QString name = tag.startsWith(u'@') ? tag.mid(1) : tag;
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("username"), name);
+    const QJsonValue data = co_await serverFunctions().call(QStringLiteral("getIDAndDisplayName"), arguments);
+    if (!data.isObject())
+        co_return std::nullopt;
+    const QString json = QString::fromUtf8(QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact));
+    co_return UserProfileSnippet::fromJson(JsonText::readObject(json));
+}
+
+QString UrlHandler::decimal(double value)
+{
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+}  // namespace oravel
