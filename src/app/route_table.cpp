@@ -1,6 +1,7 @@
 #include "app/route_table.h"
 
 #include "app/not_found_page.h"
+#include "side_drawer/side_drawer.h"
 #include "views/tabs.h"
 
 namespace oravel {
@@ -12,6 +13,7 @@ QList<Route> RouteTable::routes()
         {QStringLiteral("/"), tabsOn(Tabs::Tab::Posts)},
         {QStringLiteral("/posts"), tabsOn(Tabs::Tab::Posts)},
         {QStringLiteral("/posts/me"), tabsOn(Tabs::Tab::MyPosts)},
+        {QStringLiteral("/side-drawer"), [](const RouteState&) -> QWidget* { return new SideDrawer; }},
     };
 }
 

@@ -1,0 +1,222 @@
+#include "side_drawer/side_drawer.h"
+
+#include "app/navigator_key.h"
+#include "app/router.h"
+#include "oravel/build_config.h"
+#include "platform/backend/backend_connection.h"
+#include "platform/backend/embedded_backend.h"
+#include "platform/l10n/localization.h"
+#include "platform/system/package_info.h"
+#include "platform/system/plugin_registry.h"
+#include "platform/system/url_opener.h"
+#include "side_drawer/drawer_close_button.h"
+#include "side_drawer/drawer_entry.h"
+#include "theme/theme.h"
+#include "views/icons.h"
+#include "views/logo_type.h"
+#include "views/overlay_layer.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace oravel {
+
+namespace {
+
+EmbeddedBackend* embeddedBackend()
+{
+    auto* connection = PluginRegistry::global().find<BackendConnection>();
+    return connection ? connection->embedded() : nullptr;
+}
+
+// Opens an address in the user's browser; whether it opened is not checked.
+void openExternally(const QUrl& url)
+{
+    if (const UrlOpener* opener = PluginRegistry::global().find<UrlOpener>())
+        opener->open(url);
+    else
+        UrlOpener().open(url);
+}
+
+}  // namespace
+
+SideDrawer::SideDrawer(QWidget* parent)
+    : QWidget(parent)
+    , closeButton_(new DrawerCloseButton)
+    , headerAnimation_(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("SideDrawer"));
+    setProperty("surfaceRole", QStringLiteral("drawer"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    headerAnimation_->setDuration(headerAnimationMs);
+    headerAnimation_->setStartValue(0.0);
+    headerAnimation_->setEndValue(1.0);
+    connect(headerAnimation_, &QVariantAnimation::valueChanged, closeButton_,
+            [this](const QVariant& value) { closeButton_->setProgress(value.toReal()); });
+    connect(closeButton_, &QAbstractButton::clicked, this, &SideDrawer::closeDrawer);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    addEntry(QStringLiteral("info"), i18nKey("pages.about"), &SideDrawer::showAbout);
+    addEntry(QStringLiteral("question_answer"), i18nKey("pages.faq"), &SideDrawer::openFaq);
+    addEntry(QStringLiteral("receipt"), i18nKey("pages.tos"), &SideDrawer::openTos);
+    addEntry(QStringLiteral("security"), i18nKey("pages.pp"), &SideDrawer::openPp);
+    addEntry(QStringLiteral("mail"), i18nKey("pages.contact"), &SideDrawer::openContactForms);
+    // Mail the local backend sends stays on this machine; its page lists it.
+    if (embeddedBackend())
+        addEntry(QStringLiteral("send"), i18nKey("pages.mailbox"), &SideDrawer::openMailbox);
+    for (DrawerEntry* entry : std::as_const(entries_))
+        layout->addWidget(entry);
+    layout->addStretch(1);
+
+    requestPackageInfo();
+}
+
+SideDrawer::~SideDrawer()
+{
+    headerAnimation_->stop();
+}
+
+QWidget* SideDrawer::buildHeader()
+{
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("drawerHeader"));
+    header->setFixedHeight(headerHeight);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 0, 4, 0);
+    bar->setSpacing(0);
+    bar->addWidget(closeButton_, 0, Qt::AlignVCenter);
+    bar->addWidget(new LogoType, 0, Qt::AlignVCenter);
+    bar->addStretch(1);
+    auto* divider = new QWidget(header);
+    divider->setProperty("surfaceRole", QStringLiteral("divider"));
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setFixedHeight(1);
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(bar, 1);
+    column->addWidget(divider);
+    return header;
+}
+
+DrawerEntry* SideDrawer::addEntry(const QString& icon, const char* titleKey, void (SideDrawer::*action)())
+{
+    auto* entry = new DrawerEntry(icon, titleKey, this);
+    connect(entry, &QAbstractButton::clicked, this, action);
+    entries_.append(entry);
+    return entry;
+}
+
+QAbstractButton* SideDrawer::closeButton() const
+{
+    return closeButton_;
+}
+
+DrawerEntry* SideDrawer::entry(const char* titleKey) const
+{
+    for (DrawerEntry* entry : entries_)
+        if (qstrcmp(entry->titleKey(), titleKey) == 0)
+            return entry;
+    return nullptr;
+}
+
+void SideDrawer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Plays once, from the start, each time the drawer appears.
+    headerAnimation_->stop();
+    closeButton_->setProgress(0.0);
+    headerAnimation_->start();
+}
+
+void SideDrawer::requestPackageInfo()
+{
+    // The package information answers on a later turn of the event loop, as
+    // a platform channel does; the drawer may be gone by then.
+    QTimer::singleShot(0, this, [this] {
+        const PackageInfo* info = PluginRegistry::global().find<PackageInfo>();
+        if (!info)
+            return;
+        version_ = info->version();
+        buildNumber_ = info->buildNumber();
+        packageInfoLoaded_ = true;
+        emit packageInfoLoaded();
+    });
+}
+
+QString SideDrawer::versionText() const
+{
+    return version_ + QLatin1Char('+') + buildNumber_;
+}
+
+void SideDrawer::showAbout()
+{
+    if (about_) {
+        about_->raise();
+        return;
+    }
+    const QString appTitle = i18n("appTitle");
+    // Window-modal but not blocking: open() returns at once.
+    auto* box = new QMessageBox(window());
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(appTitle);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(appTitle);
+    box->setInformativeText(versionText());
+    box->setIconPixmap(Icons::tintedSvg(QStringLiteral(":/logo/logo.svg"), Theme::tokens().primary, QSize(64, 64)));
+    box->setStandardButtons(QMessageBox::Close);
+    about_ = box;
+    box->open();
+}
+
+QUrl SideDrawer::sitePage(const QString& path)
+{
+    QString base = QString::fromUtf8(build_config::siteUrl).trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return QUrl(base + path);
+}
+
+void SideDrawer::openSitePage(const QString& path)
+{
+    openExternally(sitePage(path));
+}
+
+void SideDrawer::openMailbox()
+{
+    // The address carries the operator key: it goes to the browser only.
+    if (EmbeddedBackend* backend = embeddedBackend())
+        openExternally(backend->mailboxUrl());
+}
+
+void SideDrawer::openContactForms()
+{
+    Router* router = NavigatorKey::root().router();
+    // The drawer floats above the pages: it closes so the form shows.
+    if (auto* layer = qobject_cast<OverlayLayer*>(parentWidget()))
+        layer->finish();
+    if (router)
+        router->push(QStringLiteral("/contact-form-selector"));
+}
+
+void SideDrawer::closeDrawer()
+{
+    if (auto* layer = qobject_cast<OverlayLayer*>(parentWidget())) {
+        layer->finish();
+        return;
+    }
+    // Shown as a page: back to the page under it, or home when it is alone.
+    Router* router = NavigatorKey::root().router();
+    if (router && !router->pop())
+        router->go(QStringLiteral("/"));
+}
+
+}  // namespace oravel
