@@ -1,39 +1,64 @@
 #include "views/tabs.h"
 
+#include "content/posts/pages/my_posts_page.h"
+#include "content/posts/pages/post_stream_page.h"
 #include "platform/l10n/localization.h"
+#include "theme/fonts.h"
 #include "theme/theme.h"
 #include "views/icons.h"
 
+#include <QButtonGroup>
 #include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QStackedWidget>
-#include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace oravel {
 
+namespace {
+
+constexpr int iconSize = 24;
+constexpr int labelWeight = 500;
+
+const char* iconOf(Tabs::Tab tab)
+{
+    return tab == Tabs::Tab::Posts ? "home" : "library_books";
+}
+
+// The selected tab's icon takes the selected label colour, the other the
+// unselected one; the button's checked state picks between them.
+QIcon tabIcon(const QString& name, const ThemeTokens& tokens)
+{
+    QIcon icon;
+    icon.addPixmap(Icons::pixmap(name, tokens.tabSelected, iconSize), QIcon::Normal, QIcon::On);
+    icon.addPixmap(Icons::pixmap(name, tokens.tabUnselected, iconSize), QIcon::Normal, QIcon::Off);
+    return icon;
+}
+
+}  // namespace
+
 Tabs::Tabs(Tab initial, QWidget* parent)
     : QWidget(parent)
     , pages_(new QStackedWidget(this))
-    , tabBar_(new QTabBar(this))
+    , tabBar_(new QFrame(this))
+    , group_(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("Tabs"));
-    // The two pages' own screens are placed here as they are built.
-    auto* posts = new QWidget(pages_);
-    posts->setObjectName(QStringLiteral("postsTabPage"));
-    auto* myPosts = new QWidget(pages_);
-    myPosts->setObjectName(QStringLiteral("myPostsTabPage"));
-    pages_->addWidget(posts);
-    pages_->addWidget(myPosts);
+    pages_->addWidget(new PostStreamPage);
+    pages_->addWidget(new MyPostsPage);
 
     tabBar_->setObjectName(QStringLiteral("homeTabBar"));
-    tabBar_->setExpanding(true);
-    tabBar_->setDocumentMode(true);
-    tabBar_->addTab(QString());
-    tabBar_->addTab(QString());
-    tabBar_->setIconSize(QSize(22, 22));
-    connect(tabBar_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
-    connect(tabBar_, &QTabBar::currentChanged, this, &Tabs::tintIcons);
-    connect(&Theme::instance(), &Theme::changed, this, &Tabs::tintIcons);
+    auto* row = new QHBoxLayout(tabBar_);
+    // The top border is drawn by the bar's own style; the tabs sit below it.
+    row->setContentsMargins(0, 1, 0, 0);
+    row->setSpacing(0);
+    for (Tab tab : {Tab::Posts, Tab::MyPosts})
+        row->addWidget(addTab(tab), 1);
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { setCurrentTab(Tab(id)); });
+    connect(&Theme::instance(), &Theme::changed, this, &Tabs::restyle);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -42,24 +67,66 @@ Tabs::Tabs(Tab initial, QWidget* parent)
     layout->addWidget(tabBar_);
 
     retranslate();
-    tabBar_->setCurrentIndex(int(initial));
-    pages_->setCurrentIndex(int(initial));
-    tintIcons();
+    restyle();
+    setCurrentTab(initial);
 }
 
-void Tabs::tintIcons()
+QToolButton* Tabs::addTab(Tab tab)
 {
-    const ThemeTokens& tokens = Theme::tokens();
-    const QString names[] = {QStringLiteral("home"), QStringLiteral("library_books")};
-    for (int i = 0; i < 2; ++i) {
-        const QColor color = i == tabBar_->currentIndex() ? tokens.tabSelected : tokens.tabUnselected;
-        tabBar_->setTabIcon(i, Icons::icon(names[i], color, 22));
-    }
+    auto* button = new QToolButton(tabBar_);
+    button->setObjectName(QStringLiteral("tab_") + QLatin1String(iconOf(tab)));
+    button->setCheckable(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setCursor(Qt::PointingHandCursor);
+    group_->addButton(button, int(tab));
+    buttons_[size_t(tab)] = button;
+    return button;
 }
 
 Tabs::Tab Tabs::currentTab() const
 {
-    return Tab(tabBar_->currentIndex());
+    return Tab(pages_->currentIndex());
+}
+
+void Tabs::setCurrentTab(Tab tab)
+{
+    buttons_[size_t(tab)]->setChecked(true);
+    pages_->setCurrentIndex(int(tab));
+}
+
+QWidget* Tabs::tabBar() const
+{
+    return tabBar_;
+}
+
+QAbstractButton* Tabs::tabButton(Tab tab) const
+{
+    return buttons_[size_t(tab)];
+}
+
+QWidget* Tabs::page(Tab tab) const
+{
+    return pages_->widget(int(tab));
+}
+
+void Tabs::restyle()
+{
+    const ThemeTokens& t = Theme::tokens();
+    tabBar_->setStyleSheet(
+        QStringLiteral("QFrame#homeTabBar { background: %1; border: none; border-top: 1px solid %2; }\n"
+                       "QFrame#homeTabBar QToolButton { background: transparent; border: none; color: %3; "
+                       "border-bottom: %4px solid transparent; padding: 8px 4px 6px 4px; font-size: 13px; "
+                       "font-family: %5; font-weight: %6; }\n"
+                       "QFrame#homeTabBar QToolButton:checked { color: %7; border-bottom-color: %8; }")
+            .arg(t.surface.name(), t.highlight.name(), t.tabUnselected.name())
+            .arg(t.tabIndicatorWidth)
+            .arg(Fonts::cssFamilies(Fonts::poppins, labelWeight))
+            .arg(labelWeight)
+            .arg(t.tabSelected.name(), t.tabIndicator.name()));
+    for (Tab tab : {Tab::Posts, Tab::MyPosts})
+        buttons_[size_t(tab)]->setIcon(tabIcon(QLatin1String(iconOf(tab)), t));
 }
 
 void Tabs::changeEvent(QEvent* event)
@@ -71,8 +138,8 @@ void Tabs::changeEvent(QEvent* event)
 
 void Tabs::retranslate()
 {
-    tabBar_->setTabText(0, i18n("tabs.posts"));
-    tabBar_->setTabText(1, i18n("tabs.myPosts"));
+    buttons_[size_t(Tab::Posts)]->setText(i18n("tabs.posts"));
+    buttons_[size_t(Tab::MyPosts)]->setText(i18n("tabs.myPosts"));
 }
 
 }  // namespace oravel

@@ -2,8 +2,13 @@
 
 #include <QWidget>
 
+#include <array>
+
+class QAbstractButton;
+class QButtonGroup;
+class QFrame;
 class QStackedWidget;
-class QTabBar;
+class QToolButton;
 
 namespace oravel {
 
@@ -16,18 +21,26 @@ public:
     explicit Tabs(Tab initial = Tab::Posts, QWidget* parent = nullptr);
 
     Tab currentTab() const;
-    QTabBar* tabBar() const { return tabBar_; }
+    void setCurrentTab(Tab tab);
+
+    // The bar below the pages and its two tabs (checkable, one at a time).
+    QWidget* tabBar() const;
+    QAbstractButton* tabButton(Tab tab) const;
+    QWidget* page(Tab tab) const;
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QToolButton* addTab(Tab tab);
     void retranslate();
-    // Tab icons take the selected and unselected label colours of the theme.
-    void tintIcons();
+    // The bar's colours and the tab icons follow the theme in force.
+    void restyle();
 
     QStackedWidget* pages_;
-    QTabBar* tabBar_;
+    QFrame* tabBar_;
+    QButtonGroup* group_;
+    std::array<QToolButton*, 2> buttons_{};
 };
 
 }  // namespace oravel

@@ -1,0 +1,272 @@
+#include "views/top_bar.h"
+
+#include "app/navigator_key.h"
+#include "app/router.h"
+#include "helpers/locale_drop_down.h"
+#include "helpers/message_bars.h"
+#include "platform/backend/account_service.h"
+#include "platform/l10n/localization.h"
+#include "platform/log/named_logger.h"
+#include "platform/preferences/preference_store.h"
+#include "platform/system/plugin_registry.h"
+#include "side_drawer/side_drawer.h"
+#include "theme/fonts.h"
+#include "theme/theme.h"
+#include "theme/theme_drop_down.h"
+#include "theme/theme_scope.h"
+#include "user_profiles/models/user_profile_preferences.h"
+#include "views/icons.h"
+#include "views/overlay_stack.h"
+#include "views/popup_menu.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace oravel {
+
+namespace {
+
+constexpr int iconSize = 24;
+constexpr int arrowSize = 12;
+constexpr int emphasisWeight = 500;
+
+NamedLogger& logger()
+{
+    return NamedLogger::get(QStringLiteral("Top Bar"));
+}
+
+AccountService* accounts()
+{
+    return PluginRegistry::global().find<AccountService>();
+}
+
+QPixmap directed(const QPixmap& pixmap, Qt::LayoutDirection direction)
+{
+    return direction == Qt::RightToLeft ? pixmap.transformed(QTransform().scale(-1, 1)) : pixmap;
+}
+
+// Menu entries in a token colour at size 14, weight 500.
+void emphasize(QPushButton* item, ColorToken color)
+{
+    const auto restyle = [item, color] {
+        item->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-family: %2; font-weight: %3;")
+                                .arg((Theme::tokens().*color).name(), Fonts::cssFamilies(Fonts::poppins, emphasisWeight))
+                                .arg(emphasisWeight));
+    };
+    restyle();
+    QObject::connect(&Theme::instance(), &Theme::changed, item, restyle);
+}
+
+}  // namespace
+
+TopBar::TopBar(QWidget* title, QWidget* leading, QWidget* parent)
+    : QWidget(parent)
+    , row_(new QHBoxLayout(this))
+    , title_(title)
+    , leading_(leading)
+    , menuButton_(iconButton(QStringLiteral("topBarMenuButton"), QStringLiteral("Show menu")))
+{
+    setObjectName(QStringLiteral("TopBar"));
+    setProperty("surfaceRole", QStringLiteral("topBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedHeight(barHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const AccountService* service = accounts();
+    signedIn_ = service && service->currentUser().has_value();
+
+    row_->setContentsMargins(4, 0, 4, 0);
+    row_->setSpacing(0);
+    if (leading_)
+        row_->addWidget(leading_, 0, Qt::AlignVCenter);
+    // The title follows the leading control with no gap.
+    title_->setParent(this);
+    row_->addWidget(title_, 0, Qt::AlignVCenter);
+    row_->addStretch(1);
+    row_->addWidget(menuButton_, 0, Qt::AlignVCenter);
+
+    connect(menuButton_, &QToolButton::clicked, this, &TopBar::openMenu);
+    connect(&Theme::instance(), &Theme::changed, this, &TopBar::retint);
+    retint();
+}
+
+QAbstractButton* TopBar::menuButton() const
+{
+    return menuButton_;
+}
+
+QToolButton* TopBar::iconButton(const QString& objectName, const QString& accessibleName)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setProperty("buttonRole", QStringLiteral("icon"));
+    button->setAccessibleName(accessibleName);
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setFixedSize(48, 48);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void TopBar::showEvent(QShowEvent* event)
+{
+    if (!leading_)
+        placeDefaultLeading();
+    QWidget::showEvent(event);
+}
+
+void TopBar::placeDefaultLeading()
+{
+    Router* router = NavigatorKey::root().router();
+    const bool pushed = router && router->pageCount() > 1;
+    if (pushed) {
+        defaultLeading_ = iconButton(QStringLiteral("topBarBackButton"), QStringLiteral("Back"));
+        defaultLeadingIcon_ = QStringLiteral("arrow_back");
+        connect(defaultLeading_, &QToolButton::clicked, this, [] {
+            if (Router* router = NavigatorKey::root().router())
+                router->pop();
+        });
+    } else {
+        defaultLeading_ = iconButton(QStringLiteral("topBarDrawerButton"), QStringLiteral("Open drawer"));
+        defaultLeadingIcon_ = QStringLiteral("menu");
+        connect(defaultLeading_, &QToolButton::clicked, this, [this] { OverlayStack::of(this).showDrawer(new SideDrawer); });
+    }
+    leading_ = defaultLeading_;
+    row_->insertWidget(0, defaultLeading_, 0, Qt::AlignVCenter);
+    // Children added while the bar is being shown are not shown with it.
+    defaultLeading_->show();
+    retint();
+}
+
+PopupMenu* TopBar::openMenu()
+{
+    if (menu_)
+        return menu_;
+    keyedItems_.clear();
+    auto* menu = new PopupMenu;
+    menu->setObjectName(QStringLiteral("topBarMenu"));
+    if (signedIn_)
+        fillSignedInMenu(menu);
+    else
+        fillSignedOutMenu(menu);
+    menu_ = menu;
+    menuLayer_ = menu->popup(menuButton_);
+    retint();
+    return menu;
+}
+
+QPushButton* TopBar::addKeyedItem(PopupMenu* menu, const char* key, std::function<void()> action)
+{
+    QPushButton* item = menu->addItem(i18n(key), std::move(action));
+    keyedItems_.append({item, key});
+    return item;
+}
+
+void TopBar::fillSignedInMenu(PopupMenu* menu)
+{
+    const auto& profile = UserProfilePreferences::profile();
+    const QString username = profile ? profile->username.value_or(QString()) : QString();
+    QPushButton* handle = menu->addItem(QLatin1Char('@') + username);
+    handle->setObjectName(QStringLiteral("topBarUsername"));
+    emphasize(handle, &ThemeTokens::primary);
+    menu->addDivider();
+
+    QPushButton* profileItem = addKeyedItem(menu, i18nKey("userProfile.userProfile"), [] {
+        if (Router* router = NavigatorKey::root().router())
+            router->push(QStringLiteral("/private-profile"));
+    });
+    profileItem->setObjectName(QStringLiteral("topBarProfile"));
+    auto* arrowRow = new QHBoxLayout(profileItem);
+    arrowRow->setContentsMargins(16, 0, 16, 0);
+    arrowRow->addStretch(1);
+    auto* arrow = new QLabel(profileItem);
+    arrow->setObjectName(QStringLiteral("topBarProfileArrow"));
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    arrowRow->addWidget(arrow, 0, Qt::AlignVCenter);
+
+    addPickers(menu);
+    QPushButton* signOutItem = addKeyedItem(menu, i18nKey("auth.signout"), [this] { signOut(); });
+    signOutItem->setObjectName(QStringLiteral("topBarSignOut"));
+    emphasize(signOutItem, &ThemeTokens::primary);
+}
+
+void TopBar::fillSignedOutMenu(PopupMenu* menu)
+{
+    QPushButton* signIn = addKeyedItem(menu, i18nKey("auth.signInOrUp"), [] {
+        if (Router* router = NavigatorKey::root().router())
+            router->push(QStringLiteral("/sign-in-or-up"));
+    });
+    signIn->setObjectName(QStringLiteral("topBarSignInOrUp"));
+    emphasize(signIn, &ThemeTokens::onSurface);  // the body text colour
+    menu->addDivider();
+    addPickers(menu);
+}
+
+void TopBar::addPickers(PopupMenu* menu)
+{
+    // The theme scope lives with the root tree; a bar shown outside it (a
+    // screen on its own) has no theme to pick.
+    if (ThemeScope* scope = ThemeScope::current())
+        menu->addWidget(new ThemeDropDown(scope->notifier()));
+    menu->addWidget(new LocaleDropDown);
+}
+
+QString TopBar::describe(const PreferenceStore& store)
+{
+    return QStringLiteral("PreferenceStore{") + store.keys().join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+void TopBar::signOut()
+{
+    if (AccountService* service = accounts())
+        service->signOut();
+    PreferenceStore& store = PluginRegistry::global().require<PreferenceStore>();
+    // Clearing the store leaves the theme and language in force alone: they
+    // are read at start-up only, so the next start uses the system's.
+    store.clear();
+    logger().log(QStringLiteral("cleared shared prefs; profile is ") + describe(store));
+    const QString confirmation = i18n("auth.signoutSuccess");
+    if (isVisible()) {
+        if (menuLayer_)
+            menuLayer_->finish();
+        MessageBars::of(this).showPlain(confirmation);
+        if (Router* router = NavigatorKey::root().router())
+            router->go(QStringLiteral("/posts"));
+    }
+    logger().info(confirmation);
+}
+
+void TopBar::retranslateMenu()
+{
+    for (const KeyedItem& entry : keyedItems_)
+        if (entry.item)
+            entry.item->setText(i18n(entry.key));
+}
+
+void TopBar::retint()
+{
+    const ThemeTokens& t = Theme::tokens();
+    menuButton_->setIcon(Icons::icon(QStringLiteral("more_vert"), t.topBarForeground, iconSize));
+    if (defaultLeading_)
+        defaultLeading_->setIcon(QIcon(directed(Icons::pixmap(defaultLeadingIcon_, t.topBarForeground, iconSize), layoutDirection())));
+    if (menu_) {
+        if (auto* arrow = menu_->findChild<QLabel*>(QStringLiteral("topBarProfileArrow"))) {
+            // The arrow takes the colour the style gives the entry's text.
+            arrow->parentWidget()->ensurePolished();
+            const QColor color = arrow->parentWidget()->palette().color(QPalette::ButtonText);
+            arrow->setPixmap(directed(Icons::pixmap(QStringLiteral("arrow_forward_ios"), color, arrowSize), layoutDirection()));
+        }
+    }
+}
+
+void TopBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateMenu();
+    else if (event->type() == QEvent::LayoutDirectionChange)
+        retint();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace oravel
