@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app_services.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace oravel {
+class App;
+class PopupMenu;
+class Router;
+class ThemeScope;
+class TopBar;
+}  // namespace oravel
+
+namespace oravel::testing {
+
+// The running app for one test: real services on a fresh embedded backend,
+// the theme scope, and App in an offscreen window, attached to the root
+// navigator key the way screens reach it.
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest();
+    ~ShellTest() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    Router& router() const;
+    // Signs a new member up and keeps a local profile with that username
+    // (none kept when it is empty).
+    void signIn(const QString& username);
+    // Goes to the my-posts tab (a fresh page, so its bar reads the account
+    // state now) and returns that page's top bar.
+    TopBar* freshTopBar();
+
+    std::unique_ptr<AppServices> services;
+    std::unique_ptr<ThemeScope> themeScope;
+    std::unique_ptr<QWidget> window;
+    App* app = nullptr;
+};
+
+// Takes the place of the system browser for http and https addresses while
+// it lives, and keeps what it was asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder();
+    ~UrlRecorder() override;
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// The menu's rows, top to bottom: a button's text, "--" for a divider, or the
+// class name of an embedded control.
+QStringList outline(const PopupMenu* menu);
+
+// Saves a picture of the window under ORAVEL_SCREENSHOT_DIR, when set, for
+// looking at the screens by eye.
+void saveScreenshot(QWidget* window, const QString& name);
+
+}  // namespace oravel::testing
