@@ -147,6 +147,8 @@ void SideDrawer::requestPackageInfo()
         version_ = info->version();
         buildNumber_ = info->buildNumber();
         packageInfoLoaded_ = true;
+        if (about_)
+            about_->setInformativeText(versionText());
         emit packageInfoLoaded();
     });
 }

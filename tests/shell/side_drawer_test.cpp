@@ -115,15 +115,16 @@ TEST_F(SideDrawerTest, AboutBoxShowsTheTitleAndVersionOnceThePackageInformationA
     SideDrawer* drawer = openDrawer();
     ASSERT_NE(drawer, nullptr);
     EXPECT_EQ(drawer->versionText(), QStringLiteral("Unknown+Unknown"));
-    ASSERT_TRUE(waitUntil([&] { return drawer->hasPackageInfo(); }));
-    const auto& info = PluginRegistry::global().require<PackageInfo>();
-    ASSERT_FALSE(info.version().isEmpty());
-
+    // Opened before the answer: the box shows it when it comes.
     QTest::mouseClick(drawer->entry("pages.about"), Qt::LeftButton);
     auto* box = window->findChild<QMessageBox*>(QStringLiteral("aboutBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());  // shown without blocking this test
     EXPECT_EQ(box->text(), QStringLiteral("ORAVEL"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("Unknown+Unknown"));
+    ASSERT_TRUE(waitUntil([&] { return drawer->hasPackageInfo(); }));
+    const auto& info = PluginRegistry::global().require<PackageInfo>();
+    ASSERT_FALSE(info.version().isEmpty());
     EXPECT_EQ(box->informativeText(), info.version() + QLatin1Char('+') + info.buildNumber());
     QPointer<QMessageBox> guard(box);
     box->button(QMessageBox::Close)->click();
