@@ -92,6 +92,13 @@ TopBar::TopBar(QWidget* title, QWidget* leading, QWidget* parent)
     retint();
 }
 
+TopBar::~TopBar()
+{
+    // The menu floats above the pages; it does not outlive its bar.
+    if (menuLayer_ && !menuLayer_->isFinished())
+        menuLayer_->finish();
+}
+
 QAbstractButton* TopBar::menuButton() const
 {
     return menuButton_;
@@ -141,7 +148,7 @@ void TopBar::placeDefaultLeading()
 
 PopupMenu* TopBar::openMenu()
 {
-    if (menu_)
+    if (menu_ && menuLayer_ && !menuLayer_->isFinished())
         return menu_;
     keyedItems_.clear();
     auto* menu = new PopupMenu;
@@ -186,7 +193,10 @@ void TopBar::fillSignedInMenu(PopupMenu* menu)
     arrowRow->addWidget(arrow, 0, Qt::AlignVCenter);
 
     addPickers(menu);
-    QPushButton* signOutItem = addKeyedItem(menu, i18nKey("auth.signout"), [this] { signOut(); });
+    QPushButton* signOutItem = addKeyedItem(menu, i18nKey("auth.signout"), [bar = QPointer<TopBar>(this)] {
+        if (bar)
+            bar->signOut();
+    });
     signOutItem->setObjectName(QStringLiteral("topBarSignOut"));
     emphasize(signOutItem, &ThemeTokens::primary);
 }

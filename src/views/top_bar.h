@@ -32,6 +32,7 @@ public:
     // side drawer. The default is placed when the bar is first shown, once the
     // page's place on the stack is known.
     explicit TopBar(QWidget* title, QWidget* leading = nullptr, QWidget* parent = nullptr);
+    ~TopBar() override;
 
     QAbstractButton* menuButton() const;
     QWidget* title() const { return title_; }

@@ -19,6 +19,7 @@
 #include "test_support.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -226,6 +227,12 @@ TEST_F(TopBarTest, MenuRetextsWhenTheLanguageChangesWhileOpen)
     EXPECT_EQ(item(menu, QStringLiteral("topBarSignInOrUp"))->text(),
               Localization::instance().text(QStringLiteral("auth.signInOrUp")));
     EXPECT_NE(item(menu, QStringLiteral("topBarSignInOrUp"))->text(), QStringLiteral("Sign in or sign up"));
+
+    // The menu floats above the pages but goes with its bar.
+    QPointer<PopupMenu> guard(menu);
+    delete bar;
+    EXPECT_TRUE(waitUntil([&] { return !guard; }));
+    EXPECT_EQ(router().overlayCount(), 0);
 }
 
 }  // namespace
