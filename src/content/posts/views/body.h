@@ -1,0 +1,50 @@
+#pragma once
+
+#include "content/models/content.h"
+#include "linkifiers/linked_text.h"
+#include "views/link_text_view.h"
+
+#include <optional>
+
+namespace oravel {
+
+// A post's body: as written, or its stored translation for the reader's
+// language when the translate flag is on. Web links, member tags and
+// coordinates in it can be tapped. Text beyond maxLines lines (at the view's
+// current width) is cut and ends with "…".
+class Body : public LinkTextView {
+    Q_OBJECT
+public:
+    static constexpr int noLimit = 10000;
+
+    Body(const Content& content, bool translate, std::optional<int> maxLines = std::nullopt, QWidget* parent = nullptr);
+
+    void setTranslate(bool translate);
+    bool translate() const { return translate_; }
+    int maxLines() const { return maxLines_; }
+    // The whole text with its links, before any cut.
+    const LinkedText& linkedText() const { return linked_; }
+    bool isCut() const { return cut_; }
+
+    // The text shown for a body in the current interface language.
+    static QString textFor(const QString& body, const std::optional<Translated>& translated, bool translate);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void retranslate();
+    void clamp();
+    void openLink(const LinkSpan& span);
+
+    QString body_;
+    std::optional<Translated> bodyTranslated_;
+    bool translate_;
+    int maxLines_;
+    LinkedText linked_;
+    int clampedWidth_ = -1;
+    bool cut_ = false;
+};
+
+}  // namespace oravel

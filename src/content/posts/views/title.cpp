@@ -1,0 +1,55 @@
+#include "content/posts/views/title.h"
+
+#include "platform/l10n/localization.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+namespace oravel {
+
+Title::Title(const Post& post, bool translate, QWidget* parent)
+    : QLabel(parent)
+    , title_(post.title)
+    , titleTranslated_(post.titleTranslated)
+    , translate_(translate)
+{
+    setObjectName(QStringLiteral("Title"));
+    setProperty("textRole", QStringLiteral("headlineSmall"));
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    retranslate();
+}
+
+QString Title::textFor(const QString& title, const std::optional<Translated>& translated, bool translate)
+{
+    if (translate)
+        return translated ? getTranslation(*translated) : i18n("content.noTranslationAvailable");
+    return title.isEmpty() ? i18n("content.noTitleFound") : title;
+}
+
+void Title::setTranslate(bool translate)
+{
+    translate_ = translate;
+    retranslate();
+}
+
+void Title::retranslate()
+{
+    setText(textFor(title_, titleTranslated_, translate_));
+}
+
+void Title::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QLabel::changeEvent(event);
+}
+
+void Title::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+    QLabel::mouseReleaseEvent(event);
+}
+
+}  // namespace oravel
