@@ -1,0 +1,239 @@
+#include "app/app.h"
+#include "app/navigator_key.h"
+#include "app/router.h"
+#include "content/posts/pages/post_stream.h"
+#include "content/posts/pages/post_stream_page.h"
+#include "content/posts/views/post_card.h"
+#include "content/posts/views/title.h"
+#include "core/write.h"
+#include "backend/document_store.h"
+#include "platform/backend/embedded_backend.h"
+#include "platform/backend/internet_reachability.h"
+#include "platform/backend/paged_query.h"
+#include "platform/l10n/localization.h"
+#include "platform/log/log_printer.h"
+#include "platform/log/named_logger.h"
+#include "platform/system/plugin_registry.h"
+#include "views/chip.h"
+
+#include "app_services.h"
+#include "test_support.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace oravel {
+namespace {
+
+using core::Value;
+using core::ValueMap;
+using testing::waitUntil;
+
+ValueMap postFields(const QString& title, const QString& category, int minute,
+                    const QString& status = QStringLiteral("published"))
+{
+    const ValueMap author{{"id", Value::string("member-1")},
+                          {"username", Value::string("watcher")},
+                          {"displayName", Value::string("Night Watcher")}};
+    const QDateTime published(QDate(2026, 11, 1), QTime(10, 0).addSecs(minute * 60), QTimeZone::utc());
+    return {{"author", Value::map(author)},
+            {"title", Value::string(title)},
+            {"body", Value::string(QStringLiteral("Lights over the ridge, seen at ") + title)},
+            {"category", Value::string(category)},
+            {"status", Value::string(status)},
+            {"datePublished", Value::timestamp(core::Timestamp::fromDateTime(published))}};
+}
+
+class PostStreamPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app_ = std::make_unique<App>(key_);
+        key_.attach(&app_->router());
+        app_->resize(480, 720);
+        app_->show();
+    }
+
+    void TearDown() override
+    {
+        app_.reset();
+        NamedLogger::resetPrinter();
+    }
+
+    // n published posts, the newest last: post-<i> published at minute i.
+    void seedPosts(int n, int from = 0)
+    {
+        for (int i = from; i < from + n; ++i)
+            services_.seed(QStringLiteral("posts/post-%1").arg(i, 3, 10, QChar('0')),
+                           postFields(QStringLiteral("Sighting %1").arg(i), i % 2 ? "news" : "story", i));
+    }
+
+    PostStreamPage* openHome()
+    {
+        app_->router().go(QStringLiteral("/posts"));
+        auto* page = app_->router().currentPage()->findChild<PostStreamPage*>();
+        EXPECT_NE(page, nullptr);
+        return page;
+    }
+
+    static bool showsCards(PostStreamPage* page, int count)
+    {
+        return page->bodyKind() == PostListBody::Kind::Stream && page->stream()->count() == count;
+    }
+
+    static QStringList cardIds(PostStreamPage* page)
+    {
+        QStringList ids;
+        for (PostCard* card : page->stream()->cards())
+            ids.append(asPost(card->post()).postId.value_or(QString()));
+        return ids;
+    }
+
+    testing::AppServices services_;
+    NavigatorKey key_;
+    std::unique_ptr<App> app_;
+};
+
+TEST_F(PostStreamPageTest, ShowsPublishedPostsNewestFirstAndLoadsMoreNearTheEnd)
+{
+    seedPosts(20);
+    services_.seed(QStringLiteral("posts/draft"), postFields("Unfinished", "story", 99, "draft"));
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 8); }));
+    EXPECT_EQ(cardIds(page).first(), QStringLiteral("post-019"));
+    EXPECT_EQ(cardIds(page).last(), QStringLiteral("post-012"));
+    EXPECT_TRUE(std::holds_alternative<News>(page->stream()->cards().first()->post()));
+    EXPECT_TRUE(std::holds_alternative<Story>(page->stream()->cards().at(1)->post()));
+    const QList<PostCard*> firstPage = page->stream()->cards();
+
+    QScrollBar* bar = page->stream()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));  // once laid out
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 16); }));
+    EXPECT_FALSE(page->fetchMoreArmed());
+    EXPECT_EQ(page->query().pages(), 2);
+    // The cards already shown are the same widgets: a page load adds, it does not rebuild.
+    EXPECT_EQ(page->stream()->cards().mid(0, 8), firstPage);
+
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 20); }));
+    EXPECT_FALSE(page->query().hasMore());
+    EXPECT_FALSE(cardIds(page).contains(QStringLiteral("draft")));
+}
+
+TEST_F(PostStreamPageTest, AFirstPageThatDoesNotFillTheWindowAsksForNoMore)
+{
+    seedPosts(9);
+    app_->resize(480, 4000);
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 8); }));
+    EXPECT_TRUE(page->query().hasMore());
+    QTest::qWait(300);
+    EXPECT_EQ(page->query().pages(), 1);
+    EXPECT_EQ(page->stream()->count(), 8);
+}
+
+TEST_F(PostStreamPageTest, FollowsAdditionsEditsAndDeletionsKeepingTheOtherCards)
+{
+    seedPosts(3);
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 3); }));
+    const QList<PostCard*> before = page->stream()->cards();
+
+    seedPosts(1, 3);
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 4); }));
+    EXPECT_EQ(cardIds(page).first(), QStringLiteral("post-003"));
+    EXPECT_EQ(page->stream()->cards().mid(1), before);
+
+    services_.seed(QStringLiteral("posts/post-001"), postFields("Sighting 1, corrected", "news", 1));
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<PostCard*> cards = page->stream()->cards();
+        return cards.size() == 4 && asPost(cards[2]->post()).title == QStringLiteral("Sighting 1, corrected");
+    }));
+    EXPECT_EQ(page->stream()->cards().at(1), before.at(0));
+    EXPECT_EQ(page->stream()->cards().at(3), before.at(2));
+
+    services_.embedded().store().commit(
+        {core::Write::remove(core::ResourcePath::parse(QStringLiteral("posts/post-002")))});
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 3); }));
+    EXPECT_EQ(cardIds(page), (QStringList{"post-003", "post-001", "post-000"}));
+}
+
+TEST_F(PostStreamPageTest, UnknownCategoriesAndUnreadablePostsKeepTheirPlace)
+{
+    QStringList errors;
+    NamedLogger::setPrinter([&](const LogRecord& record) {
+        if (record.loggerName == QStringLiteral("Post") && record.level == LogLevel::Error)
+            errors.append(record.message);
+    });
+    seedPosts(2);
+    services_.seed(QStringLiteral("posts/poem"), postFields("A poem", "poem", 10));
+    ValueMap unreadable = postFields("Broken", "story", 11);
+    unreadable.insert(QStringLiteral("body"), Value::integer(7));
+    services_.seed(QStringLiteral("posts/broken"), unreadable);
+
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostListBody::Kind::Stream && page->stream()->count() == 4; }));
+    EXPECT_EQ(page->stream()->itemAt(0)->objectName(), QStringLiteral("unreadablePost"));
+    auto* unknown = qobject_cast<QLabel*>(page->stream()->itemAt(1));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->text(), QStringLiteral("Unknown post type"));
+    EXPECT_NE(qobject_cast<PostCard*>(page->stream()->itemAt(2)), nullptr);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Unknown post category 'poem' in post poem. [Clean DB].")});
+    // Nothing was changed in the store.
+    EXPECT_TRUE(services_.embedded().store().get(core::ResourcePath::parse(QStringLiteral("posts/poem"))).has_value());
+}
+
+TEST_F(PostStreamPageTest, TheTranslateChipOfOneCardSwitchesEveryCard)
+{
+    seedPosts(3);
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 3); }));
+    page->stream()->cards().at(1)->translateChip()->click();
+    EXPECT_TRUE(page->translate());
+    const QString none = i18n("content.noTranslationAvailable");
+    for (PostCard* card : page->stream()->cards())
+        EXPECT_EQ(card->title()->text(), none);
+
+    page->stream()->cards().at(2)->translateChip()->click();
+    EXPECT_FALSE(page->translate());
+    EXPECT_EQ(page->stream()->cards().at(0)->title()->text(), QStringLiteral("Sighting 2"));
+}
+
+TEST_F(PostStreamPageTest, EmptyWhileOnlineSaysPostsAreLoading)
+{
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostListBody::Kind::NothingYet; }));
+    EXPECT_EQ(qobject_cast<QLabel*>(page->body())->text(), i18n("posts.postsLoad"));
+}
+
+TEST_F(PostStreamPageTest, WithoutTheBackendAnEmptyListAsksToCheckTheInternetAndRecovers)
+{
+    seedPosts(2);
+    services_.embedded().stop();
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostListBody::Kind::CheckInternet; }, 15000));
+
+    services_.embedded().restart();
+    PluginRegistry::global().require<InternetReachability>().probe();
+    EXPECT_TRUE(waitUntil([&] { return showsCards(page, 2); }, 20000));
+}
+
+TEST_F(PostStreamPageTest, LosingTheConnectionKeepsTheLoadedList)
+{
+    seedPosts(2);
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 2); }));
+    auto& reachability = PluginRegistry::global().require<InternetReachability>();
+    services_.embedded().stop();
+    reachability.probe();
+    ASSERT_TRUE(waitUntil([&] { return reachability.isConnected() == std::optional<bool>(false); }, 15000));
+    EXPECT_EQ(page->bodyKind(), PostListBody::Kind::Stream);
+    EXPECT_EQ(page->stream()->count(), 2);
+}
+
+}  // namespace
+}  // namespace oravel
