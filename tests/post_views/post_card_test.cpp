@@ -102,10 +102,9 @@ TEST_F(PostCards, TheTranslateChipAsksForTheOppositeFlagAndSetTranslateRetextsIn
     EXPECT_EQ(asked, (QList<bool>{true, false}));
 }
 
-// A router whose pages remember what they were given.
-class Navigation : public PostCards {
-protected:
-    Navigation()
+// A router whose pages remember what they were given, attached as the app's.
+struct RecordingRouter {
+    RecordingRouter()
         : router(&host)
     {
         const auto page = [this](const RouteState& state) -> QWidget* {
@@ -115,21 +114,29 @@ protected:
         router.setRoutes({{QStringLiteral("/"), page}, {QStringLiteral("/post"), page}, {QStringLiteral("/profile"), page}}, page);
         router.go(QStringLiteral("/"));
         NavigatorKey::root().attach(&router);
+    }
+    ~RecordingRouter() { NavigatorKey::root().attach(nullptr); }
+
+    QStackedWidget host;
+    Router router;
+    QList<RouteState> pushed;
+};
+
+class Navigation : public PostCards {
+protected:
+    Navigation()
+    {
         NamedLogger::setBuildMode(BuildMode::Debug);
         NamedLogger::setPrinter([this](const LogRecord& r) {
             if (r.loggerName == QLatin1String("PostCard"))
                 lines << logLevelName(r.level) + QLatin1Char(' ') + r.message;
         });
     }
-    ~Navigation() override
-    {
-        NamedLogger::resetPrinter();
-        NavigatorKey::root().attach(nullptr);
-    }
+    ~Navigation() override { NamedLogger::resetPrinter(); }
 
-    QStackedWidget host;
-    Router router;
-    QList<RouteState> pushed;
+    RecordingRouter recording;
+    Router& router = recording.router;
+    QList<RouteState>& pushed = recording.pushed;
     QStringList lines;
 };
 
@@ -221,6 +228,28 @@ TEST_F(PostCardsWithBackend, TheProgressBarShowsForSignedInReadersWithTheEntryUn
     ASSERT_TRUE(waitUntil([&] { return empty->isDone(); }));
     EXPECT_FALSE(empty->value().has_value());
     EXPECT_EQ(readCard.progressBar()->value(), 0);
+}
+
+TEST_F(PostCardsWithBackend, TappingAMemberTagInTheBodyOpensTheirProfile)
+{
+    services.seed(QStringLiteral("usernames/ada"), document({{"userid", text("u7")}}));
+    services.seed(QStringLiteral("userProfiles/u7"),
+                  document({{"username", text("Ada")}, {"displayName", text("Ada L.")}, {"status", text("active")}}));
+    RecordingRouter recording;
+    Post post = asPost(readPost(postDocument("news")));
+    post.body = QStringLiteral("See https://example.org/bay and ask @ada about it.");
+    Body body(post, false, 8);
+    body.resize(400, 200);
+    body.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&body));
+    ASSERT_EQ(body.spans().size(), 2);
+    ASSERT_EQ(body.spans()[1].kind, QStringLiteral("userTag"));
+
+    emit body.linkActivated(QStringLiteral("span:1"));  // what a click on the tag sends
+    ASSERT_TRUE(waitUntil([&] { return recording.router.location() == QStringLiteral("/profile"); }));
+    const auto user = recording.pushed.last().extra.toMap().value(QStringLiteral("user")).value<UserProfileSnippet>();
+    EXPECT_EQ(user.id, QStringLiteral("u7"));
+    EXPECT_EQ(user.displayName, QStringLiteral("Ada L."));
 }
 
 class DeletingAPost : public PostCardsWithBackend {

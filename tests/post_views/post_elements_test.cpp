@@ -217,42 +217,45 @@ int heightOfLines(int n, int width)
 
 TEST_F(PostElements, ABodyIsCutAfterItsLineLimitAtTheWidthItIsShownAt)
 {
-    QString longBody;
+    QString sentences;
     for (int i = 0; i < 40; ++i)
-        longBody += QStringLiteral("Sentence %1 of a long account of lights over the bay. ").arg(i);
-    Post post = asPost(readPost(postDocument("news")));
-    post.body = longBody.trimmed();
+        sentences += QStringLiteral("Sentence %1 of a long account of lights over the bay. ").arg(i);
+    // Narrow letters put more on a line than an average width suggests.
+    const QString narrow = QStringLiteral("ii il li ").repeated(400);
+    for (const QString& text : {sentences.trimmed(), narrow.trimmed()}) {
+        Post post = asPost(readPost(postDocument("news")));
+        post.body = text;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* body = new Body(post, false, 8, &window);
+        layout->addWidget(body);
+        layout->addStretch();
+        window.resize(420, 900);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return body->width() > 300; }));
 
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* body = new Body(post, false, 8, &window);
-    layout->addWidget(body);
-    layout->addStretch();
-    window.resize(420, 900);
-    window.show();
-    ASSERT_TRUE(waitUntil([&] { return body->width() > 300; }));
+        const auto checkEightLines = [&](const char* when) {
+            const QString shown = body->plainText();
+            EXPECT_TRUE(body->isCut()) << when;
+            EXPECT_TRUE(shown.endsWith(LineClamp::ellipsis)) << when;
+            EXPECT_TRUE(text.startsWith(shown.chopped(1))) << when;
+            EXPECT_EQ(body->heightForWidth(body->width()), heightOfLines(8, body->width())) << when;
+        };
+        checkEightLines("at 420");
+        const qsizetype shownWide = body->plainText().size();
 
-    const auto checkEightLines = [&](const char* when) {
-        const QString shown = body->plainText();
-        EXPECT_TRUE(body->isCut()) << when;
-        EXPECT_TRUE(shown.endsWith(LineClamp::ellipsis)) << when;
-        EXPECT_TRUE(post.body.startsWith(shown.chopped(1))) << when;
-        EXPECT_EQ(body->heightForWidth(body->width()), heightOfLines(8, body->width())) << when;
-    };
-    checkEightLines("at 420");
-    const qsizetype shownWide = body->plainText().size();
+        window.resize(260, 900);
+        ASSERT_TRUE(waitUntil([&] { return body->width() < 300; }));
+        checkEightLines("at 260");
+        EXPECT_LT(body->plainText().size(), shownWide);
 
-    window.resize(260, 900);
-    ASSERT_TRUE(waitUntil([&] { return body->width() < 300; }));
-    checkEightLines("at 260");
-    EXPECT_LT(body->plainText().size(), shownWide);
-
-    // Without a limit (the post page) nothing is cut.
-    Body whole(post, false);
-    EXPECT_EQ(whole.maxLines(), 10000);
-    whole.resize(260, 100);
-    EXPECT_FALSE(whole.isCut());
-    EXPECT_EQ(whole.plainText(), post.body);
+        // Without a limit (the post page) nothing is cut.
+        Body whole(post, false);
+        EXPECT_EQ(whole.maxLines(), 10000);
+        whole.resize(260, 100);
+        EXPECT_FALSE(whole.isCut());
+        EXPECT_EQ(whole.plainText(), text);
+    }
 }
 
 TEST_F(PostElements, BodyLinksAreDrawnInTheThemesYellowWithoutUnderline)
