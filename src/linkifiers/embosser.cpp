@@ -36,27 +36,28 @@ QList<Element> Embosser::emboss(const QList<Element>& elements) const
     return out;
 }
 
+// Every pattern starts with a lazy "(.*?)", so a match, if there is one, starts
+// at the start of the text: "\A" pins each attempt there (one pass over the
+// text, never a retry at every position). It is written into the pattern
+// rather than asked for as a match option, since PCRE2's JIT does not run
+// searches anchored at match time and the interpreter is many times slower.
 QRegularExpression Embosser::compile(const QString& pattern)
 {
-    QRegularExpression expression(
-        pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpression expression(QStringLiteral("\\A") + pattern, QRegularExpression::CaseInsensitiveOption |
+                                                                      QRegularExpression::DotMatchesEverythingOption);
     expression.optimize();
     return expression;
 }
 
-// Every pattern starts with a lazy "(.*?)", so a match, if there is one, starts
-// at the start of the text still to split: each attempt is anchored there
-// (one pass over the rest, not a retry at every position), and the rest is
-// matched as a text of its own, so "^" and look-behinds see its start as a
-// text start. A loop rather than recursion keeps the stack flat for bodies
-// with thousands of links.
+// The rest after each link is matched as a text of its own (a view, no copy),
+// so "^", "\A" and look-behinds see its start as a text start. A loop rather
+// than recursion keeps the stack flat for bodies with thousands of links.
 void Embosser::split(const QString& original, QList<Element>& out) const
 {
     // Checked once here rather than by the matcher on every attempt, which
     // would make long texts quadratic.
     const QString text = withValidUtf16(original);
-    const QRegularExpression::MatchOptions options =
-        QRegularExpression::AnchorAtOffsetMatchOption | QRegularExpression::DontCheckSubjectStringMatchOption;
+    const QRegularExpression::MatchOptions options = QRegularExpression::DontCheckSubjectStringMatchOption;
 
     qsizetype offset = 0;
     for (;;) {

@@ -19,7 +19,8 @@ public:
     QList<Element> emboss(const QList<Element>& elements) const;
 
 protected:
-    // Case-insensitive, "." matching line breaks, optimised at once.
+    // Anchored at the start of the text, case-insensitive, "." matching line
+    // breaks, and compiled at once.
     static QRegularExpression compile(const QString& pattern);
 
     virtual const QRegularExpression& pattern() const = 0;
