@@ -222,10 +222,15 @@ TEST_F(PostElements, ABodyIsCutAfterItsLineLimitAtTheWidthItIsShownAt)
         sentences += QStringLiteral("Sentence %1 of a long account of lights over the bay. ").arg(i);
     // Narrow letters put more on a line than an average width suggests.
     const QString narrow = QStringLiteral("ii il li ").repeated(400);
-    for (const QString& text : {sentences.trimmed(), narrow.trimmed()}) {
+    const struct {
+        QString text;
+        Qt::LayoutDirection direction;
+    } cases[] = {{sentences.trimmed(), Qt::LeftToRight}, {narrow.trimmed(), Qt::RightToLeft}};
+    for (const auto& [text, direction] : cases) {
         Post post = asPost(readPost(postDocument("news")));
         post.body = text;
         QWidget window;
+        window.setLayoutDirection(direction);
         auto* layout = new QVBoxLayout(&window);
         auto* body = new Body(post, false, 8, &window);
         layout->addWidget(body);
@@ -240,6 +245,9 @@ TEST_F(PostElements, ABodyIsCutAfterItsLineLimitAtTheWidthItIsShownAt)
             EXPECT_TRUE(shown.endsWith(LineClamp::ellipsis)) << when;
             EXPECT_TRUE(text.startsWith(shown.chopped(1))) << when;
             EXPECT_EQ(body->heightForWidth(body->width()), heightOfLines(8, body->width())) << when;
+            // The layout gives the view the height the cut text needs.
+            EXPECT_TRUE(waitUntil([&] { return body->height() == body->heightForWidth(body->width()); }, 1000))
+                << when << ": " << body->height() << " for " << body->heightForWidth(body->width());
         };
         checkEightLines("at 420");
         const qsizetype shownWide = body->plainText().size();

@@ -40,16 +40,19 @@ void Body::retranslate()
     clamp();
 }
 
-void Body::clamp()
+bool Body::clamp()
 {
     ensurePolished();  // the style sheet decides the font the text is drawn in
     const int width = contentsRect().width();
     if (width == clampedWidth_)
-        return;
+        return false;
     clampedWidth_ = width;
     const LineClamp shown = LineClamp::fit(linked_.text, linked_.spans, font(), width, maxLines_);
     cut_ = shown.cut;
+    if (shown.text == plainText() && shown.spans == spans())
+        return false;
     setContent(shown.text, shown.spans);
+    return true;
 }
 
 void Body::resizeEvent(QResizeEvent* event)

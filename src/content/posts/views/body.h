@@ -35,7 +35,8 @@ protected:
 
 private:
     void retranslate();
-    void clamp();
+    // Cuts the text for the current width; true when what is shown changed.
+    bool clamp();
     void openLink(const LinkSpan& span);
 
     QString body_;
