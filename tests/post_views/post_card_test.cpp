@@ -8,6 +8,7 @@
 #include "content/posts/views/author.h"
 #include "content/posts/views/body.h"
 #include "content/posts/views/date_modified.h"
+#include "content/posts/views/date_published.h"
 #include "content/posts/views/delete_button.h"
 #include "content/posts/views/post_card.h"
 #include "content/posts/views/response_count.h"
@@ -15,6 +16,8 @@
 #include "content/posts/views/view_count.h"
 #include "content/posts/views/when.h"
 #include "content/posts/views/where.h"
+#include "content/views/metadata_label.h"
+#include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
 #include "test_support.h"
 #include "views/chip.h"
@@ -102,6 +105,19 @@ TEST_F(PostCards, TheTranslateChipAsksForTheOppositeFlagAndSetTranslateRetextsIn
     EXPECT_EQ(asked, (QList<bool>{true, false}));
 }
 
+TEST_F(PostCards, ChangingTheLanguageRetextsTheCardInPlace)
+{
+    PostCard card(readPost(postDocument("story", {{"views", Value::integer(3)}})), {});
+    const QString english = card.translateChip()->text();
+    Localization::instance().setLanguage(QStringLiteral("de"));
+    QCoreApplication::processEvents();  // the change reaches widgets as an event
+    EXPECT_NE(card.translateChip()->text(), english);
+    EXPECT_EQ(card.translateChip()->text(), i18n("buttons.translate"));
+    EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("category"))->text(), i18n("categories.story"));
+    EXPECT_EQ(card.findChild<ViewCount*>()->label()->text(), i18n("posts.views", 3));
+    EXPECT_EQ(card.findChild<DatePublished*>()->label()->text(), i18n("general.published"));
+}
+
 // A router whose pages remember what they were given, attached as the app's.
 struct RecordingRouter {
     RecordingRouter()
@@ -164,7 +180,7 @@ TEST_F(Navigation, TappingTheTitleOpensThePostAndHandsBackTheReadersFlag)
     EXPECT_EQ(asked.size(), 1);
 
     // A list may rebuild its cards while the post is open; the choice still counts.
-    QTest::mouseClick(card->title(), Qt::LeftButton);
+    QTest::keyClick(card->title(), Qt::Key_Return);
     card.reset();
     router.pop(true);
     ASSERT_TRUE(waitUntil([&] { return asked.size() == 2; }));

@@ -109,6 +109,7 @@ void PostCard::addHeader()
 
     title_ = new Title(asPost(post_), options_.translate, this);
     title_->setCursor(Qt::PointingHandCursor);
+    title_->setFocusPolicy(Qt::TabFocus);
     connect(title_, &Title::tapped, this, [this] { openPost(); });
     addWidget(title_);
 }

@@ -3,6 +3,7 @@
 #include "platform/l10n/localization.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace oravel {
@@ -50,6 +51,19 @@ void Title::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit tapped();
     QLabel::mouseReleaseEvent(event);
+}
+
+}  // namespace oravel
+
+namespace oravel {
+
+void Title::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        emit tapped();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 }  // namespace oravel

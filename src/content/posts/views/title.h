@@ -8,7 +8,8 @@ namespace oravel {
 
 // A post's title in the small headline style: as written, or its stored
 // translation for the reader's language when the translate flag is on.
-// Emits tapped() on a click; the owner decides what a tap does.
+// Emits tapped() on a click, or on Enter or Space when it has the focus;
+// the owner decides what a tap does.
 class Title : public QLabel {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void retranslate();
