@@ -48,7 +48,7 @@ void LinkTextView::setContent(const QString& text, const QList<LinkSpan>& spans)
     render();
 }
 
-QString LinkTextView::toHtml(const QString& text, const QList<LinkSpan>& spans, const QColor& link, double lineHeight)
+QString LinkTextView::toHtml(const QString& text, const QList<LinkSpan>& spans, const QColor& link, int lineHeightPx)
 {
     QString html;
     int at = 0;
@@ -61,14 +61,18 @@ QString LinkTextView::toHtml(const QString& text, const QList<LinkSpan>& spans, 
         at = span.start + span.length;
     }
     html += escaped(QStringView(text).mid(at));
-    const int percent = lineHeight > 0 ? int(lineHeight * 100) : 100;
-    return QStringLiteral("<p style=\"line-height:%1%; margin:0;\">%2</p>").arg(percent).arg(html);
+    // A fixed line height, as the theme gives it: a proportional one would
+    // scale the font's own (generous) line spacing. Members' texts keep their
+    // runs of blanks and indentation.
+    const QString lineHeight = lineHeightPx > 0 ? QStringLiteral("line-height:%1px; ").arg(lineHeightPx) : QString();
+    return QStringLiteral("<p style=\"%1margin:0; white-space:pre-wrap;\">%2</p>").arg(lineHeight, html);
 }
 
 void LinkTextView::render()
 {
     const ThemeTokens& t = Theme::tokens();
-    setText(toHtml(text_, spans_, t.link, t.role(QStringLiteral("bodyMedium")).lineHeight));
+    const TextStyle style = t.role(QStringLiteral("bodyMedium"));
+    setText(toHtml(text_, spans_, t.link, qRound(style.size * style.lineHeight)));
 }
 
 }  // namespace oravel

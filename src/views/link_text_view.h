@@ -20,7 +20,7 @@ public:
     const QList<LinkSpan>& spans() const { return spans_; }
 
     // The rich text for a content (exposed for tests and for measuring).
-    static QString toHtml(const QString& text, const QList<LinkSpan>& spans, const QColor& link, double lineHeight);
+    static QString toHtml(const QString& text, const QList<LinkSpan>& spans, const QColor& link, int lineHeightPx);
 
 signals:
     void spanTapped(const oravel::LinkSpan& span);
