@@ -164,7 +164,7 @@ class Seeding {
   QString storyBody(const Place& place, const QString& sighting, const QString& when) {
     const Member& witness = someone();
     return QStringLiteral("I was near %1 %2 when I noticed %3. It stayed in view for a few minutes and then vanished "
-                          "without a sound. The spot was roughly [%4, %5]. @%6 was there too and can confirm it. "
+                          "without a sound. The spot was roughly (%4, %5). @%6 was there too and can confirm it. "
                           "I later found a similar report at https://example.org/reports/%7.")
         .arg(QString::fromUtf8(place.locality), when, sighting)
         .arg(place.lat + (g_.below(2000) - 1000) / 100000.0, 0, 'f', 4)
