@@ -4,6 +4,7 @@
 #include "app/router.h"
 #include "views/tabs.h"
 
+#include "app_services.h"
 #include "test_support.h"
 
 #include <QDialog>
@@ -153,6 +154,7 @@ TEST_F(RouterTest, UnknownLocationShowsNotFoundWhoseButtonGoesHome)
 
 TEST(AppRoutes, HomePathsShowTheTabsOnTheirTab)
 {
+    oravel::testing::AppServices services;  // the home pages read the backend
     NavigatorKey key;
     App app(key);
     const struct {
