@@ -1,0 +1,236 @@
+// Home screen figures on the embedded backend.
+//
+//   home_bench [--posts N] [--cards N] [--data DIR]
+//
+// Seeds DIR (default: a folder beside the binary, reused between runs) with N
+// generated posts, then starts itself again as the app: the child runs the
+// runner's start-up in an offscreen window, reports when the first post card
+// is painted, scrolls the home list until it holds the wanted number of cards
+// and reports its resident memory and whether any card already shown was
+// built again when a page loaded. The parent times the child from the moment
+// it starts the process.
+
+#include "generated_plugin_registrant.h"
+#include "main_window.h"
+
+#include "backend/content_seeder.h"
+#include "backend/document_store.h"
+#include "content/posts/pages/post_stream.h"
+#include "content/posts/pages/post_stream_page.h"
+#include "content/posts/views/post_card.h"
+#include "main/main.h"
+#include "platform/backend/paged_query.h"
+#include "platform/system/plugin_registry.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void line(const QString& text)
+{
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& row : status.readAll().split('\n'))
+        if (row.startsWith("VmRSS:"))
+            return row.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Seeds once; a marker file records how many posts the folder holds.
+void ensureSeeded(const QString& dir, qint64 posts)
+{
+    QFile marker(dir + QStringLiteral("/seeded-posts"));
+    if (marker.open(QIODevice::ReadOnly) && marker.readAll().trimmed().toLongLong() == posts) {
+        line(QStringLiteral("using the %1 posts already seeded in %2").arg(posts).arg(dir));
+        return;
+    }
+    marker.close();
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        oravel::backend::DocumentStore store(oravel::backend::DocumentStore::Options{dir});
+        oravel::backend::ContentSeeder::Options options;
+        options.posts = posts;
+        options.responsesPerPost = 0;
+        options.repliesPerResponse = 0;
+        oravel::backend::ContentSeeder::seed(store, options);
+    }
+    marker.open(QIODevice::WriteOnly);
+    marker.write(QByteArray::number(posts));
+    line(QStringLiteral("seeded %1 posts in %2 s").arg(posts).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+}
+
+// The child: the app itself, watched from inside.
+class HomeProbe : public QObject {
+public:
+    HomeProbe(QMainWindow& window, int wantedCards)
+        : window_(window)
+        , wanted_(wantedCards)
+    {
+        qApp->installEventFilter(this);
+        connect(&tick_, &QTimer::timeout, this, [this] { step(); });
+        tick_.start(20);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!firstCardSeen_ && event->type() == QEvent::Paint && qobject_cast<oravel::PostCard*>(watched)) {
+            firstCardSeen_ = true;
+            line(QStringLiteral("first-card"));
+        }
+        return false;
+    }
+
+private:
+    void step()
+    {
+        if (!firstCardSeen_)
+            return;
+        if (!page_)
+            page_ = window_.findChild<oravel::PostStreamPage*>();
+        oravel::PostStream* stream = page_ ? page_->stream() : nullptr;
+        if (!stream)
+            return;
+        rememberCards(stream);
+        const oravel::PagedQuery& query = page_->query();
+        if (stream->count() >= wanted_ || (!query.hasMore() && !query.isFetching())) {
+            tick_.stop();
+            line(QStringLiteral("cards %1").arg(stream->count()));
+            line(QStringLiteral("rebuilt %1").arg(rebuilt_));
+            line(QStringLiteral("rss-kib %1").arg(residentKiB()));
+            QApplication::exit(0);
+            return;
+        }
+        // Scroll as a reader would: to the end of what is loaded.
+        QScrollBar* bar = stream->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+
+    // Counts cards that were replaced although their post did not change.
+    void rememberCards(oravel::PostStream* stream)
+    {
+        for (int index = 0; index < stream->count(); ++index) {
+            QWidget* item = stream->itemAt(index);
+            auto* card = qobject_cast<oravel::PostCard*>(item);
+            if (!card)
+                continue;
+            const QString id = oravel::asPost(card->post()).postId.value_or(QString());
+            auto known = seen_.find(id);
+            if (known != seen_.end() && known.value() && known.value() != card)
+                ++rebuilt_;
+            seen_.insert(id, card);
+        }
+    }
+
+    QMainWindow& window_;
+    int wanted_;
+    QTimer tick_;
+    bool firstCardSeen_ = false;
+    QPointer<oravel::PostStreamPage> page_;
+    QHash<QString, QPointer<oravel::PostCard>> seen_;
+    int rebuilt_ = 0;
+};
+
+int runApp(int argc, char* argv[], int wantedCards)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Oravel"));
+    QApplication::setOrganizationName(QStringLiteral("Oravel"));
+    oravel::MainWindow window;
+    oravel::registerGeneratedPlugins(oravel::PluginRegistry::global());
+    window.show();
+    HomeProbe probe(window, wantedCards);
+    auto startup = oravel::main(window, oravel::PluginRegistry::global());
+    return QApplication::exec();
+}
+
+int runDriver(qint64 posts, int cards, const QString& dataDir)
+{
+    ensureSeeded(dataDir, posts);
+    const QString configDir = QDir::tempPath() + QStringLiteral("/oravel-home-bench-config");
+    QDir(configDir).removeRecursively();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORAVEL_DATA_DIR"), dataDir);
+    environment.insert(QStringLiteral("ORAVEL_CONFIG_DIR"), configDir);
+    environment.insert(QStringLiteral("ORAVEL_NO_KEYCHAIN"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("--cards"), QString::number(cards)});
+    QByteArray output;
+    qint64 firstCardMs = -1;
+    while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
+        child.waitForReadyRead(100);
+        output += child.readAllStandardOutput();
+        if (firstCardMs < 0 && output.contains("first-card"))
+            firstCardMs = timer.elapsed();
+        if (timer.elapsed() > 300000) {
+            child.kill();
+            line(QStringLiteral("timed out"));
+            return 1;
+        }
+    }
+    QMap<QString, QString> figures;
+    for (const QByteArray& row : output.split('\n')) {
+        const QList<QByteArray> parts = row.trimmed().split(' ');
+        if (parts.size() == 2)
+            figures.insert(QString::fromLatin1(parts[0]), QString::fromLatin1(parts[1]));
+    }
+    line(QStringLiteral("posts in store:                      %1").arg(posts));
+    line(QStringLiteral("process start to first card drawn:   %1 ms").arg(firstCardMs));
+    line(QStringLiteral("cards after scrolling:               %1").arg(figures.value(QStringLiteral("cards"))));
+    line(QStringLiteral("cards built again on page loads:     %1").arg(figures.value(QStringLiteral("rebuilt"))));
+    line(QStringLiteral("resident memory after scrolling:     %1 MB")
+             .arg(figures.value(QStringLiteral("rss-kib")).toDouble() / 1024.0, 0, 'f', 1));
+    return child.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const int cardsAt = int(arguments.indexOf(QStringLiteral("--cards")));
+    const int cards = cardsAt > 0 ? arguments.value(cardsAt + 1).toInt() : 200;
+    if (arguments.contains(QStringLiteral("--child")))
+        return runApp(argc, argv, cards);
+
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("posts"), QStringLiteral("Posts in the store."), QStringLiteral("N"), QStringLiteral("100000")});
+    parser.addOption({QStringLiteral("cards"), QStringLiteral("Cards to scroll through."), QStringLiteral("N"), QStringLiteral("200")});
+    parser.addOption({QStringLiteral("data"), QStringLiteral("Data folder (reused)."), QStringLiteral("DIR")});
+    parser.addHelpOption();
+    parser.process(application);
+    const qint64 posts = parser.value(QStringLiteral("posts")).toLongLong();
+    const QString dataDir = parser.isSet(QStringLiteral("data"))
+        ? parser.value(QStringLiteral("data"))
+        : QCoreApplication::applicationDirPath() + QStringLiteral("/home-bench-data-") + QString::number(posts);
+    return runDriver(posts, cards, dataDir);
+}
