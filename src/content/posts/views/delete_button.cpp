@@ -2,13 +2,11 @@
 
 #include "app/navigator_key.h"
 #include "content/posts/models/post_store.h"
+#include "helpers/alert_panel.h"
 #include "platform/l10n/localization.h"
 #include "views/overlay_stack.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace oravel {
 
@@ -22,32 +20,10 @@ DeleteButton::DeleteButton(QString postId, QWidget* parent)
 
 OverlayLayer* DeleteButton::confirm()
 {
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("deletePostDialog"));
-    auto* title = new QLabel(i18n("posts.deleteYourStory?"), panel);
-    title->setObjectName(QStringLiteral("deletePostDialogTitle"));
-    title->setProperty("textRole", QStringLiteral("headlineSmall"));
-    title->setWordWrap(true);
-    auto* text = new QLabel(i18n("general.actionCannotBeUndone"), panel);
-    text->setObjectName(QStringLiteral("deletePostDialogText"));
-    text->setWordWrap(true);
-    auto* cancel = new QPushButton(i18n("buttons.cancel"), panel);
-    cancel->setObjectName(QStringLiteral("deletePostDialogCancel"));
-    cancel->setProperty("buttonRole", QStringLiteral("text"));
-    auto* remove = new QPushButton(i18n("buttons.delete"), panel);
-    remove->setObjectName(QStringLiteral("deletePostDialogDelete"));
-    remove->setProperty("buttonRole", QStringLiteral("text"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(remove);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(24, 24, 16, 12);
-    layout->setSpacing(16);
-    layout->addWidget(title);
-    layout->addWidget(text);
-    layout->addLayout(buttons);
+    auto* panel = new AlertPanel(QStringLiteral("deletePostDialog"), i18n("posts.deleteYourStory?"),
+                                 i18n("general.actionCannotBeUndone"));
+    QPushButton* cancel = panel->addButton(i18n("buttons.cancel"), QStringLiteral("deletePostDialogCancel"));
+    QPushButton* remove = panel->addButton(i18n("buttons.delete"), QStringLiteral("deletePostDialogDelete"));
 
     OverlayLayer* layer = OverlayStack::of(this).showDialog(panel, false);
     connect(cancel, &QPushButton::clicked, layer, [layer] { layer->finish(cancelled); });

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace oravel {
+
+// The content of an alert dialog: a headline, a text, and a row of text
+// buttons at the end. Child names derive from the panel's name
+// ("<name>Title", "<name>Text") so tests and styles can find them.
+class AlertPanel : public QWidget {
+    Q_OBJECT
+public:
+    AlertPanel(const QString& name, const QString& title, const QString& text, QWidget* parent = nullptr);
+
+    QPushButton* addButton(const QString& text, const QString& name);
+    QLabel* textLabel() const { return text_; }
+
+private:
+    QLabel* text_;
+    QHBoxLayout* buttons_;
+};
+
+}  // namespace oravel
