@@ -131,11 +131,11 @@ QString StyleSheet::build(const ThemeTokens& t)
     s << QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 2px; min-height: 4px; max-height: 4px; }\n"
                         "QProgressBar::chunk { background: %2; border-radius: 2px; }")
              .arg(css(t.highlight), css(t.primary));
-    // Tab bars: underline indicator, selected and unselected labels, top border.
-    s << QStringLiteral("QTabBar { background: %1; border-top: 1px solid %2; }\n"
-                        "QTabBar::tab { background: transparent; color: %3; border: none; border-bottom: %4px solid transparent; "
-                        "padding: 8px 16px; font-size: 13px; %7 }\n"
-                        "QTabBar::tab:selected { color: %5; border-bottom: %4px solid %6; }")
+    // The home tab bar: icon over label, underline indicator, top border.
+    s << QStringLiteral("QFrame#homeTabBar { background: %1; border: none; border-top: 1px solid %2; }\n"
+                        "QFrame#homeTabBar QToolButton { background: transparent; border: none; color: %3; "
+                        "border-bottom: %4px solid transparent; padding: 8px 4px 6px 4px; font-size: 13px; %7 }\n"
+                        "QFrame#homeTabBar QToolButton:checked { color: %5; border-bottom: %4px solid %6; }")
              .arg(css(t.surface), css(t.highlight), css(t.tabUnselected))
              .arg(t.tabIndicatorWidth)
              .arg(css(t.tabSelected), css(t.tabIndicator), weighted(500));

@@ -3,7 +3,6 @@
 #include "content/posts/pages/my_posts_page.h"
 #include "content/posts/pages/post_stream_page.h"
 #include "platform/l10n/localization.h"
-#include "theme/fonts.h"
 #include "theme/theme.h"
 #include "views/icons.h"
 
@@ -20,7 +19,6 @@ namespace oravel {
 namespace {
 
 constexpr int iconSize = 24;
-constexpr int labelWeight = 500;
 
 const char* iconOf(Tabs::Tab tab)
 {
@@ -58,7 +56,7 @@ Tabs::Tabs(Tab initial, QWidget* parent)
         row->addWidget(addTab(tab), 1);
     group_->setExclusive(true);
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) { setCurrentTab(Tab(id)); });
-    connect(&Theme::instance(), &Theme::changed, this, &Tabs::restyle);
+    connect(&Theme::instance(), &Theme::changed, this, &Tabs::tintIcons);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,7 +65,7 @@ Tabs::Tabs(Tab initial, QWidget* parent)
     layout->addWidget(tabBar_);
 
     retranslate();
-    restyle();
+    tintIcons();
     setCurrentTab(initial);
 }
 
@@ -111,20 +109,9 @@ QWidget* Tabs::page(Tab tab) const
     return pages_->widget(int(tab));
 }
 
-void Tabs::restyle()
+void Tabs::tintIcons()
 {
     const ThemeTokens& t = Theme::tokens();
-    tabBar_->setStyleSheet(
-        QStringLiteral("QFrame#homeTabBar { background: %1; border: none; border-top: 1px solid %2; }\n"
-                       "QFrame#homeTabBar QToolButton { background: transparent; border: none; color: %3; "
-                       "border-bottom: %4px solid transparent; padding: 8px 4px 6px 4px; font-size: 13px; "
-                       "font-family: %5; font-weight: %6; }\n"
-                       "QFrame#homeTabBar QToolButton:checked { color: %7; border-bottom-color: %8; }")
-            .arg(t.surface.name(), t.highlight.name(), t.tabUnselected.name())
-            .arg(t.tabIndicatorWidth)
-            .arg(Fonts::cssFamilies(Fonts::poppins, labelWeight))
-            .arg(labelWeight)
-            .arg(t.tabSelected.name(), t.tabIndicator.name()));
     for (Tab tab : {Tab::Posts, Tab::MyPosts})
         buttons_[size_t(tab)]->setIcon(tabIcon(QLatin1String(iconOf(tab)), t));
 }

@@ -34,8 +34,9 @@ protected:
 private:
     QToolButton* addTab(Tab tab);
     void retranslate();
-    // The bar's colours and the tab icons follow the theme in force.
-    void restyle();
+    // Tab icons take the selected and unselected label colours of the theme
+    // (the bar itself is styled by the app's style sheet).
+    void tintIcons();
 
     QStackedWidget* pages_;
     QFrame* tabBar_;
