@@ -14,4 +14,12 @@ Subtitle::Subtitle(const QString& text, QWidget* parent)
     setFont(font);
 }
 
+void Subtitle::setTextOrHide(const std::optional<QString>& text)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text.value_or(QString()));
+    if (!text || text->isEmpty())
+        hide();
+}
+
 }  // namespace oravel

@@ -6,11 +6,7 @@ When::When(const AnyPost& post, QWidget* parent)
     : Subtitle(QString(), parent)
 {
     setObjectName(QStringLiteral("When"));
-    setTextFormat(Qt::PlainText);
-    const auto text = textFor(post);
-    setText(text.value_or(QString()));
-    if (!text || text->isEmpty())
-        hide();
+    setTextOrHide(textFor(post));
 }
 
 std::optional<QString> When::textFor(const AnyPost& post)

@@ -10,11 +10,7 @@ Where::Where(const AnyPost& post, QWidget* parent)
     : Subtitle(QString(), parent)
 {
     setObjectName(QStringLiteral("Where"));
-    setTextFormat(Qt::PlainText);
-    const auto text = textFor(post);
-    setText(text.value_or(QString()));
-    if (!text || text->isEmpty())
-        hide();
+    setTextOrHide(textFor(post));
 }
 
 std::optional<QString> Where::textFor(const AnyPost& post)
