@@ -1,12 +1,11 @@
 #include "platform/backend/app_check_service.h"
 
 #include "platform/backend/backend_connection.h"
+#include "platform/backend/client_error.h"
 #include "platform/backend/rest_transport.h"
 
 #include <QJsonObject>
 #include <QUrlQuery>
-
-#include <stdexcept>
 
 namespace oravel {
 
@@ -27,7 +26,8 @@ QCoro::Task<> AppCheckService::activate()
     if (!isRequired())
         co_return;
     if (debugSecret_.isEmpty())
-        throw std::runtime_error("App Check needs a debug token: set ORAVEL_APP_CHECK_DEBUG_TOKEN");
+        throw ClientError(ClientError::Code::FailedPrecondition,
+                          QStringLiteral("App Check needs a debug token: set ORAVEL_APP_CHECK_DEBUG_TOKEN"));
     co_await exchange();
 }
 
@@ -46,7 +46,7 @@ QCoro::Task<> AppCheckService::exchange()
     url.setQuery(QUrlQuery{{QStringLiteral("key"), connection_.endpoints().apiKey}});
     const QJsonObject body{{QStringLiteral("debugToken"), debugSecret_}, {QStringLiteral("limitedUse"), false}};
     auto request = RestTransport::Request::post(url, body);
-    request.decorate = false;
+    request.credentials = RestTransport::Credentials::None;  // this request obtains them
     const QJsonObject answer = (co_await connection_.transport().send(request)).toObject();
     token_ = answer.value(QStringLiteral("token")).toString();
     const int ttl = answer.value(QStringLiteral("ttl")).toString().chopped(1).toInt();  // "3600s"

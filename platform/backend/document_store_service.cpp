@@ -1,6 +1,7 @@
 #include "platform/backend/document_store_service.h"
 
 #include "core/error.h"
+#include "platform/backend/client_error.h"
 #include "platform/backend/backend_connection.h"
 #include "platform/backend/rest_transport.h"
 
@@ -12,9 +13,7 @@
 
 namespace oravel {
 
-using core::Error;
 using core::ResourcePath;
-using core::StatusCode;
 
 DocumentStoreService::DocumentStoreService(BackendConnection& connection, QObject* parent)
     : QObject(parent)
@@ -51,27 +50,35 @@ QString DocumentStoreService::parentUrl(const ResourcePath& parent) const
 
 QCoro::Task<std::optional<core::Document>> DocumentStoreService::get(ResourcePath document)
 {
-    document.requireDocument();
     try {
+        document.requireDocument();
         const QJsonValue answer = co_await connection_.transport().send(RestTransport::Request::get(QUrl(documentUrl(document))));
         co_return core::RestCodec::decodeDocument(answer.toObject());
-    } catch (const Error& error) {
-        if (error.code() == StatusCode::NotFound)
+    } catch (const ClientError& error) {
+        if (error.code() == ClientError::Code::NotFound)
             co_return std::nullopt;
         throw;
+    } catch (const core::Error& error) {
+        throw ClientError::fromCore(error);
     }
 }
 
 QCoro::Task<QString> DocumentStoreService::add(ResourcePath collection, core::ValueMap fields)
 {
-    collection.requireCollection();
     QPointer<DocumentStoreService> self(this);
-    const QJsonObject body{{QStringLiteral("fields"), core::RestCodec::encodeFields(fields)}};
-    const QJsonValue answer = co_await connection_.transport().send(RestTransport::Request::post(QUrl(documentUrl(collection)), body));
-    const core::Document created = core::RestCodec::decodeDocument(answer.toObject());
+    QString id;
+    try {
+        collection.requireCollection();
+        const QJsonObject body{{QStringLiteral("fields"), core::RestCodec::encodeFields(fields)}};
+        const QJsonValue answer =
+            co_await connection_.transport().send(RestTransport::Request::post(QUrl(documentUrl(collection)), body));
+        id = core::RestCodec::decodeDocument(answer.toObject()).id();
+    } catch (const core::Error& error) {
+        throw ClientError::fromCore(error);
+    }
     if (self)
         emit wroteTo(QStringList(collection.toString()));
-    co_return created.id();
+    co_return id;
 }
 
 QCoro::Task<> DocumentStoreService::set(ResourcePath document, core::ValueMap fields)
@@ -107,10 +114,14 @@ QCoro::Task<> DocumentStoreService::commit(QList<core::Write> writes)
     QPointer<DocumentStoreService> self(this);
     QJsonArray encoded;
     QSet<QString> collections;
-    for (const core::Write& write : writes) {
-        write.document.requireDocument();
-        encoded.append(core::RestCodec::encodeWrite(database(), write));
-        collections.insert(write.document.parent().toString());
+    try {
+        for (const core::Write& write : writes) {
+            write.document.requireDocument();
+            encoded.append(core::RestCodec::encodeWrite(database(), write));
+            collections.insert(write.document.parent().toString());
+        }
+    } catch (const core::Error& error) {
+        throw ClientError::fromCore(error);
     }
     const QJsonObject body{{QStringLiteral("writes"), encoded}};
     co_await connection_.transport().send(RestTransport::Request::post(QUrl(documentsRoot() + QStringLiteral(":commit")), body));
@@ -120,32 +131,41 @@ QCoro::Task<> DocumentStoreService::commit(QList<core::Write> writes)
 
 QCoro::Task<QList<core::Document>> DocumentStoreService::query(core::Query query)
 {
-    const QJsonObject body{{QStringLiteral("structuredQuery"), core::RestCodec::encodeStructuredQuery(query)}};
-    const QJsonValue answer =
-        co_await connection_.transport().send(RestTransport::Request::post(QUrl(parentUrl(query.parent) + QStringLiteral(":runQuery")), body));
     QList<core::Document> documents;
-    for (const QJsonValue& element : answer.toArray()) {
-        const QJsonValue document = element.toObject().value(QStringLiteral("document"));
-        if (document.isObject())
-            documents.append(core::RestCodec::decodeDocument(document.toObject()));
+    try {
+        const QJsonObject body{{QStringLiteral("structuredQuery"), core::RestCodec::encodeStructuredQuery(query)}};
+        const QJsonValue answer = co_await connection_.transport().send(
+            RestTransport::Request::post(QUrl(parentUrl(query.parent) + QStringLiteral(":runQuery")), body));
+        for (const QJsonValue& element : answer.toArray()) {
+            const QJsonValue document = element.toObject().value(QStringLiteral("document"));
+            if (document.isObject())
+                documents.append(core::RestCodec::decodeDocument(document.toObject()));
+        }
+    } catch (const core::Error& error) {
+        throw ClientError::fromCore(error);
     }
     co_return documents;
 }
 
 QCoro::Task<qint64> DocumentStoreService::count(core::Query query)
 {
-    const QJsonObject aggregation{
-        {QStringLiteral("structuredQuery"), core::RestCodec::encodeStructuredQuery(query)},
-        {QStringLiteral("aggregations"),
-         QJsonArray{QJsonObject{{QStringLiteral("count"), QJsonObject()}, {QStringLiteral("alias"), QStringLiteral("aggregate_0")}}}}};
-    const QJsonObject body{{QStringLiteral("structuredAggregationQuery"), aggregation}};
-    const QJsonValue answer = co_await connection_.transport().send(
-        RestTransport::Request::post(QUrl(parentUrl(query.parent) + QStringLiteral(":runAggregationQuery")), body));
-    const QJsonValue count = answer.toArray().first().toObject()[QStringLiteral("result")][QStringLiteral("aggregateFields")]
-                                                                [QStringLiteral("aggregate_0")];
-    const core::Value value = core::RestCodec::decodeValue(count);
+    core::Value value;
+    try {
+        const QJsonObject aggregation{
+            {QStringLiteral("structuredQuery"), core::RestCodec::encodeStructuredQuery(query)},
+            {QStringLiteral("aggregations"),
+             QJsonArray{QJsonObject{{QStringLiteral("count"), QJsonObject()}, {QStringLiteral("alias"), QStringLiteral("aggregate_0")}}}}};
+        const QJsonObject body{{QStringLiteral("structuredAggregationQuery"), aggregation}};
+        const QJsonValue answer = co_await connection_.transport().send(
+            RestTransport::Request::post(QUrl(parentUrl(query.parent) + QStringLiteral(":runAggregationQuery")), body));
+        const QJsonValue count = answer.toArray().first().toObject()[QStringLiteral("result")][QStringLiteral("aggregateFields")]
+                                                                    [QStringLiteral("aggregate_0")];
+        value = core::RestCodec::decodeValue(count);
+    } catch (const core::Error& error) {
+        throw ClientError::fromCore(error);
+    }
     if (value.kind() != core::Value::Kind::Integer)
-        throw Error(StatusCode::Internal, QStringLiteral("The count answer carries no number"));
+        throw ClientError(ClientError::Code::Internal, QStringLiteral("The count answer carries no number"));
     co_return value.toInteger();
 }
 

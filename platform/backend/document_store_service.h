@@ -18,7 +18,7 @@ class BackendConnection;
 
 // The document store as the app reaches it: reads, writes, queries, counts
 // and atomic commits over the store's REST protocol. Every failure is a
-// core::Error. After each of this app's own writes it announces the
+// ClientError. After each of this app's own writes it announces the
 // collections it touched, so live lists can re-run at once.
 class DocumentStoreService : public QObject {
     Q_OBJECT

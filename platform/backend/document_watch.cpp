@@ -74,7 +74,7 @@ QCoro::Task<> DocumentWatch::read()
                 snapshot_ = std::move(document);
                 emit changed(snapshot_);
             }
-        } catch (const core::Error& error) {
+        } catch (const ClientError& error) {
             if (!self)
                 co_return;
             emit failed(error);

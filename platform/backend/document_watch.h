@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/document.h"
-#include "core/error.h"
+#include "platform/backend/client_error.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,7 +31,7 @@ public:
 signals:
     // `document` is empty when no document has the path (any more).
     void changed(const std::optional<core::Document>& document);
-    void failed(const core::Error& error);
+    void failed(const ClientError& error);
 
 private:
     void refresh();

@@ -1,6 +1,6 @@
 #include "platform/backend/internet_reachability.h"
 
-#include "core/error.h"
+#include "platform/backend/client_error.h"
 #include "platform/backend/backend_connection.h"
 #include "platform/backend/rest_transport.h"
 
@@ -49,9 +49,9 @@ QCoro::Task<bool> InternetReachability::probe()
     bool answered = true;
     try {
         co_await connection_.transport().send(RestTransport::Request::get(url));
-    } catch (const core::Error& error) {
+    } catch (const ClientError& error) {
         // Any answer from the server, even a refusal, means it is reachable.
-        answered = error.code() != core::StatusCode::Unavailable && error.code() != core::StatusCode::DeadlineExceeded;
+        answered = !error.isOffline();
     }
     if (!self)
         co_return answered;

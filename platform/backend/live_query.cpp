@@ -74,7 +74,7 @@ QCoro::Task<> LiveQuery::run()
             error_.reset();
             loaded_ = true;
             emit updated();
-        } catch (const core::Error& error) {
+        } catch (const ClientError& error) {
             if (!self)
                 co_return;
             ++runs_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/document.h"
-#include "core/error.h"
+#include "platform/backend/client_error.h"
 #include "core/query.h"
 
 #include <QObject>
@@ -34,13 +34,13 @@ public:
     const QList<core::Document>& documents() const { return documents_; }
     bool hasLoaded() const { return loaded_; }
     bool isFetching() const { return running_; }
-    const std::optional<core::Error>& error() const { return error_; }
+    const std::optional<ClientError>& error() const { return error_; }
     int runCount() const { return runs_; }
 
 signals:
     void fetchingChanged(bool fetching);
     void updated();
-    void failed(const core::Error& error);
+    void failed(const ClientError& error);
 
 private:
     void refresh();
@@ -51,7 +51,7 @@ private:
     core::Query query_;
     QString collection_;
     QList<core::Document> documents_;
-    std::optional<core::Error> error_;
+    std::optional<ClientError> error_;
     bool started_ = false;
     bool loaded_ = false;
     bool running_ = false;

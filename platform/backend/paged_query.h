@@ -24,13 +24,13 @@ public:
     bool hasMore() const;
     bool isFetching() const { return live_->isFetching(); }
     bool hasLoaded() const { return live_->hasLoaded(); }
-    const std::optional<core::Error>& error() const { return live_->error(); }
+    const std::optional<ClientError>& error() const { return live_->error(); }
     LiveQuery& live() const { return *live_; }
 
 signals:
     void updated();
     void fetchingChanged(bool fetching);
-    void failed(const core::Error& error);
+    void failed(const ClientError& error);
 
 private:
     qint64 wanted() const { return qint64(pages_) * pageSize_ + 1; }

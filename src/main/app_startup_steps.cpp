@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "app/navigator_key.h"
-#include "platform/backend/account_error.h"
+#include "platform/backend/client_error.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/app_check_service.h"
 #include "platform/backend/backend_connection.h"
@@ -61,10 +61,10 @@ QCoro::Task<> AppStartupSteps::connectBackend()
     co_await registry_.require<BackendConnection>().connect();
     try {
         co_await registry_.require<AccountService>().restoreSession();
-    } catch (const AccountError& error) {
+    } catch (const ClientError& error) {
         // Unreachable for now: the kept session stays for the next start,
         // and the app opens signed out.
-        NamedLogger::get(QStringLiteral("Main")).warning(QStringLiteral("Could not restore the session: ") + error.code());
+        NamedLogger::get(QStringLiteral("Main")).warning(QStringLiteral("Could not restore the session: ") + error.codeName());
     }
 }
 

@@ -1,6 +1,6 @@
 #include "backend_fixture.h"
 
-#include "core/error.h"
+#include "platform/backend/client_error.h"
 #include "test_support.h"
 
 using namespace oravel;
@@ -78,8 +78,8 @@ TEST_F(DocumentStoreContract, UpdateChangesNamedNestedFieldsOfExistingDocumentsO
     try {
         await(store_->update(path("userProfiles/nobody"), {{FieldPath::parse("x"), Value::integer(1)}}));
         FAIL() << "updating a missing document must fail";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.code(), StatusCode::NotFound);
+    } catch (const ClientError& error) {
+        EXPECT_EQ(error.code(), ClientError::Code::NotFound);
     }
     EXPECT_FALSE(await(store_->get(path("userProfiles/nobody"))).has_value());
 }
@@ -99,8 +99,8 @@ TEST_F(DocumentStoreContract, CommitIsAllOrNothing)
     try {
         await(store_->commit(writes));
         FAIL() << "creating an existing document must fail the commit";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.code(), StatusCode::AlreadyExists);
+    } catch (const ClientError& error) {
+        EXPECT_EQ(error.code(), ClientError::Code::AlreadyExists);
     }
     EXPECT_FALSE(await(store_->get(path("userProfiles/me"))).has_value());
     EXPECT_EQ(await(store_->get(path("usernames/taken")))->fields.value("userid"), Value::string("someone"));
@@ -159,9 +159,9 @@ TEST_F(DocumentStoreContract, ServerErrorsArriveAsTypedErrors)
     try {
         await(store_->query(bad));
         FAIL() << "inequalities on two fields must be refused";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.code(), StatusCode::InvalidArgument);
-        EXPECT_EQ(error.httpStatus(), 400);
+    } catch (const ClientError& error) {
+        EXPECT_EQ(error.code(), ClientError::Code::InvalidArgument);
+        EXPECT_FALSE(error.isOffline());  // the server answered, with a refusal
     }
 }
 
@@ -174,8 +174,10 @@ TEST_F(DocumentStoreContract, AnUnreachableBackendIsUnavailable)
     try {
         await(store.get(ResourcePath::parse("posts/x")));
         FAIL() << "nothing listens there";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.code(), StatusCode::Unavailable);
+    } catch (const ClientError& error) {
+        EXPECT_EQ(error.code(), ClientError::Code::Unavailable);
+        EXPECT_TRUE(error.isOffline());
+        EXPECT_EQ(error.codeName(), QStringLiteral("network-request-failed"));
     }
 }
 

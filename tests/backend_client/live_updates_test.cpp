@@ -138,17 +138,17 @@ TEST_F(LiveUpdates, ListRecoversWhenTheBackendComesBack)
     if (isExternal())
         GTEST_SKIP() << "needs the in-process backend to stop and start it";
     LiveQuery live(*store_, *feed_, newestPublished());
-    QList<StatusCode> errors;
-    QObject::connect(&live, &LiveQuery::failed, [&](const Error& e) { errors << e.code(); });
+    QList<bool> offline;
+    QObject::connect(&live, &LiveQuery::failed, [&](const ClientError& e) { offline << e.isOffline(); });
     live.start();
     ASSERT_TRUE(waitUntil([&] { return live.hasLoaded(); }));
 
     embedded()->stop();
     // Our own write fails while it is down, and the list reports the outage.
-    EXPECT_THROW(await(store_->set(path("posts/lost"), post(1))), Error);
+    EXPECT_THROW(await(store_->set(path("posts/lost"), post(1))), ClientError);
     live.setLimit(5);
     ASSERT_TRUE(waitUntil([&] { return live.error().has_value(); }));
-    EXPECT_EQ(errors.last(), StatusCode::Unavailable);
+    EXPECT_TRUE(offline.last());
 
     // Another writer reaches the store directly while the server is down.
     embedded()->store().commit({Write::set(path("posts/written"), post(2))});

@@ -160,7 +160,7 @@ TEST_F(PostStoreTest, AStoreRefusalBecomesTheTranslatedMessage)
     } catch (const StoreOperationError& error) {
         EXPECT_EQ(error.message(), i18n("content.couldNotAdd", QStringLiteral("post")));
     }
-    EXPECT_TRUE(lines.filter(QStringLiteral("[Post] [ERROR] Failed to add post: PERMISSION_DENIED")).size() == 1);
+    EXPECT_TRUE(lines.filter(QStringLiteral("[Post] [ERROR] Failed to add post: permission-denied")).size() == 1);
     EXPECT_EQ(documentsIn(QStringLiteral("posts")), 0);
 }
 

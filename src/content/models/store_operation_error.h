@@ -20,10 +20,6 @@ public:
 
     static StoreOperationError mustBeLoggedIn() { return StoreOperationError(QStringLiteral("Must be logged in")); }
 
-    // How a failed store call reads in a log line: the protocol status and
-    // message for store errors, the plain text otherwise.
-    static QString describe(const std::exception& error);
-
 private:
     QString message_;
 };

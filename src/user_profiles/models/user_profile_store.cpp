@@ -1,6 +1,7 @@
 #include "user_profiles/models/user_profile_store.h"
 
 #include "app/platform_services.h"
+#include "content/models/failure_message.h"
 #include "content/models/store_operation_error.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/document_store_service.h"
@@ -37,7 +38,7 @@ QCoro::Task<> updateField(QString id, QString field, core::Value value)
     try {
         co_await documentStore().update(profilePath(id), changes);
     } catch (const std::exception& error) {
-        logger().error(QStringLiteral("Failed to update userprofile: ") + StoreOperationError::describe(error) + QStringLiteral(", ") + id
+        logger().error(QStringLiteral("Failed to update userprofile: ") + FailureMessage::forLog(error) + QStringLiteral(", ") + id
                        + QStringLiteral("."));
         throw StoreOperationError(i18n("content.couldNotUpdate", QStringLiteral("userprofile")));
     }
@@ -61,7 +62,7 @@ QCoro::Task<> UserProfileStore::add(UserProfile profile)
     try {
         co_await documentStore().set(profilePath(uid), profile.toFields());
     } catch (const std::exception& error) {
-        logger().error(QStringLiteral("Failed to add user profile: ") + StoreOperationError::describe(error) + QStringLiteral(", ")
+        logger().error(QStringLiteral("Failed to add user profile: ") + FailureMessage::forLog(error) + QStringLiteral(", ")
                        + profile.toString() + QStringLiteral("."));
         throw StoreOperationError(i18n("content.couldNotUpdate", QStringLiteral("userprofile")));
     }

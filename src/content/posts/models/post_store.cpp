@@ -1,6 +1,7 @@
 #include "content/posts/models/post_store.h"
 
 #include "app/platform_services.h"
+#include "content/models/failure_message.h"
 #include "content/models/store_operation_error.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/document_store_service.h"
@@ -39,7 +40,7 @@ QCoro::Task<> updatePost(QString postId, QList<QPair<core::FieldPath, core::Valu
     try {
         co_await documentStore().update(postPath(postId), changes);
     } catch (const std::exception& error) {
-        logger.error(QStringLiteral("Failed to update post: ") + StoreOperationError::describe(error));
+        logger.error(QStringLiteral("Failed to update post: ") + FailureMessage::forLog(error));
         logger.debug(QStringLiteral("Post: ") + postText);
         throw StoreOperationError(i18n("content.couldNotUpdate", QStringLiteral("post")));
     }
@@ -65,7 +66,7 @@ QCoro::Task<> PostStore::add(const Post& post)
     try {
         co_await documentStore().add(core::ResourcePath::parse(collection), fields);
     } catch (const std::exception& error) {
-        postLogger().error(QStringLiteral("Failed to add post: ") + StoreOperationError::describe(error));
+        postLogger().error(QStringLiteral("Failed to add post: ") + FailureMessage::forLog(error));
         postLogger().debug(QStringLiteral("Post: ") + postText);
         throw StoreOperationError(i18n("content.couldNotAdd", QStringLiteral("post")));
     }
@@ -92,7 +93,7 @@ QCoro::Task<> PostStore::remove(QString postId)
         co_await documentStore().remove(postPath(postId));
         postLogger().log(QStringLiteral("Post deleted"));
     } catch (const std::exception& error) {
-        postLogger().error(QStringLiteral("Failed to delete post: ") + StoreOperationError::describe(error));
+        postLogger().error(QStringLiteral("Failed to delete post: ") + FailureMessage::forLog(error));
     }
 }
 

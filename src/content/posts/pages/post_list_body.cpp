@@ -6,9 +6,8 @@ namespace oravel {
 
 PostListBody PostListBody::of(const PagedQuery& query)
 {
-    const std::optional<core::Error>& error = query.error();
-    const bool offline = error && (error->code() == core::StatusCode::Unavailable ||
-                                   error->code() == core::StatusCode::DeadlineExceeded);
+    const std::optional<ClientError>& error = query.error();
+    const bool offline = error && error->isOffline();
     PostListBody state;
     state.firstPageLoading = !query.hasLoaded() && !error;
     state.failed = error && !offline;
