@@ -7,7 +7,7 @@
 #include "platform/backend/document_store_service.h"
 #include "platform/backend/functions_service.h"
 #include "platform/backend/internet_reachability.h"
-#include "platform/backend/rest_transport.h"
+#include "platform/backend/request_credentials.h"
 #include "platform/backend/session_store.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/system/connectivity_monitor.h"
@@ -18,31 +18,6 @@
 #include <memory>
 
 namespace oravel {
-
-namespace {
-
-// Every request to the backend carries the member's ID token and, for a
-// hosted project, the App Check token.
-void decorateRequests(BackendConnection& connection, AccountService& accounts, AppCheckService& appCheck)
-{
-    QPointer<AccountService> accountsGuard(&accounts);
-    QPointer<AppCheckService> appCheckGuard(&appCheck);
-    connection.transport().setDecorator([accountsGuard, appCheckGuard]() -> QCoro::Task<QList<RestTransport::Header>> {
-        QList<RestTransport::Header> headers;
-        if (accountsGuard) {
-            const QString token = co_await accountsGuard->idToken();
-            if (!token.isEmpty())
-                headers.append({"Authorization", "Bearer " + token.toUtf8()});
-        }
-        if (appCheckGuard && appCheckGuard->isRequired()) {
-            const QString token = co_await appCheckGuard->token();
-            headers.append({"X-Firebase-AppCheck", token.toUtf8()});
-        }
-        co_return headers;
-    });
-}
-
-}  // namespace
 
 void registerGeneratedPlugins(PluginRegistry& registry)
 {
@@ -56,7 +31,7 @@ void registerGeneratedPlugins(PluginRegistry& registry)
     auto session = std::make_shared<SessionStore>(QStringLiteral("Oravel"), SessionStore::defaultFallbackFile(),
                                                   qEnvironmentVariableIsEmpty("ORAVEL_NO_KEYCHAIN"));
     auto accounts = std::make_shared<AccountService>(*connection, *session);
-    decorateRequests(*connection, *accounts, *appCheck);
+    RequestCredentials::install(*connection, *accounts, *appCheck);
 
     // The fixed order; the desktop web-view sign-in, which the app never
     // calls, is not registered.

@@ -71,9 +71,10 @@ ValueMap post(int i)
 
 void actAsAdministrator(BackendConnection& connection)
 {
-    connection.transport().setDecorator([]() -> QCoro::Task<QList<RestTransport::Header>> {
+    connection.transport().setDecorator([](RestTransport::Credentials wanted) -> QCoro::Task<QList<RestTransport::Header>> {
         QList<RestTransport::Header> headers;
-        headers.append(RestTransport::Header(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer owner")));
+        if (wanted == RestTransport::Credentials::Member)
+            headers.append(RestTransport::Header(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer owner")));
         co_return headers;
     });
 }

@@ -1,6 +1,7 @@
 #include "platform/backend/rest_transport.h"
 
 #include "core/error.h"
+#include "platform/backend/client_error.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,36 +10,73 @@
 #include <QNetworkReply>
 #include <QPointer>
 
-#include <qcoro/qcoronetworkreply.h>
+#include <coroutine>
+#include <memory>
 
 namespace oravel {
 
-using core::Error;
-using core::StatusCode;
+using Code = ClientError::Code;
 
 namespace {
 
 // The error shapes of the protocols: {"error": {"code", "message", "status"}}
 // (documents, functions) or a message holding "CODE : detail" (accounts).
-Error errorFromAnswer(int httpStatus, const QByteArray& body)
+ClientError errorFromAnswer(int httpStatus, const QByteArray& body)
 {
     const QJsonObject error = QJsonDocument::fromJson(body).object().value(QStringLiteral("error")).toObject();
     const QString message = error.value(QStringLiteral("message")).toString();
     const QString status = error.value(QStringLiteral("status")).toString();
     if (!status.isEmpty())
-        return Error(Error::codeFromName(status), message, httpStatus);
+        return ClientError::fromCore(core::Error(core::Error::codeFromName(status), message, httpStatus));
     switch (httpStatus) {
-    case 400: return Error(StatusCode::InvalidArgument, message, httpStatus);
-    case 401: return Error(StatusCode::Unauthenticated, message, httpStatus);
-    case 403: return Error(StatusCode::PermissionDenied, message, httpStatus);
-    case 404: return Error(StatusCode::NotFound, message.isEmpty() ? QStringLiteral("Not found") : message, httpStatus);
-    case 409: return Error(StatusCode::Aborted, message, httpStatus);
-    case 413: return Error(StatusCode::InvalidArgument, message, httpStatus);
-    case 429: return Error(StatusCode::ResourceExhausted, message, httpStatus);
-    case 503: return Error(StatusCode::Unavailable, message, httpStatus);
-    default: return Error(StatusCode::Unknown, message.isEmpty() ? QStringLiteral("HTTP %1").arg(httpStatus) : message, httpStatus);
+    case 400: return ClientError(Code::InvalidArgument, message);
+    case 401: return ClientError(Code::Unauthenticated, message);
+    case 403: return ClientError(Code::PermissionDenied, message);
+    case 404: return ClientError(Code::NotFound, message.isEmpty() ? QStringLiteral("Not found") : message);
+    case 409: return ClientError(Code::Aborted, message);
+    case 413: return ClientError(Code::InvalidArgument, message);
+    case 429: return ClientError(Code::ResourceExhausted, message);
+    case 503: return ClientError(Code::Unavailable, message);
+    default: return ClientError(Code::Unknown, message.isEmpty() ? QStringLiteral("HTTP %1").arg(httpStatus) : message);
     }
 }
+
+// Resumes its waiter when the reply finishes, or when the reply is destroyed
+// unfinished (its transport went away), so no request is left waiting for an
+// answer that can no longer come.
+class ReplyEnd {
+public:
+    explicit ReplyEnd(QNetworkReply* reply)
+        : reply_(reply)
+    {
+    }
+
+    bool await_ready()
+    {
+        finished_ = reply_->isFinished();
+        return finished_;
+    }
+
+    void await_suspend(std::coroutine_handle<> waiter)
+    {
+        auto resumed = std::make_shared<bool>(false);
+        auto resume = [this, waiter, resumed](bool finished) {
+            if (*resumed)
+                return;  // the awaiter is gone by now: touch nothing of it
+            *resumed = true;
+            finished_ = finished;
+            waiter.resume();
+        };
+        QObject::connect(reply_, &QNetworkReply::finished, reply_, [resume] { resume(true); });
+        QObject::connect(reply_, &QObject::destroyed, [resume] { resume(false); });
+    }
+
+    bool await_resume() const noexcept { return finished_; }
+
+private:
+    QNetworkReply* reply_;
+    bool finished_ = false;
+};
 
 }  // namespace
 
@@ -69,12 +107,12 @@ RestTransport::~RestTransport() = default;
 QCoro::Task<QJsonValue> RestTransport::send(Request request)
 {
     QPointer<RestTransport> self(this);
-    if (request.decorate && decorator_) {
-        const auto extra = co_await decorator_();
+    if (request.credentials != Credentials::None && decorator_) {
+        const auto extra = co_await decorator_(request.credentials);
         request.headers += extra;
     }
     if (!self)
-        throw Error(StatusCode::Cancelled, QStringLiteral("The request was cancelled"));
+        throw ClientError(Code::Cancelled, QStringLiteral("The request was cancelled"));
 
     QNetworkRequest networkRequest(request.url);
     networkRequest.setTransferTimeout(timeoutMs_);
@@ -94,14 +132,18 @@ QCoro::Task<QJsonValue> RestTransport::send(Request request)
     };
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
         network_->sendCustomRequest(networkRequest, request.method, payload));
-    co_await reply.get();
+    ReplyEnd answered(reply.get());  // named: this compiler may end a co_await temporary early
+    if (!co_await answered) {
+        (void)reply.release();  // already destroyed with its transport
+        throw ClientError(Code::Cancelled, QStringLiteral("The request was cancelled"));
+    }
 
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
     if (httpStatus == 0) {
         if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
-            throw Error(StatusCode::DeadlineExceeded, QStringLiteral("The backend did not answer in time"));
-        throw Error(StatusCode::Unavailable, QStringLiteral("The backend cannot be reached: ") + reply->errorString());
+            throw ClientError::offline(Code::DeadlineExceeded, QStringLiteral("The backend did not answer in time"));
+        throw ClientError::offline(Code::Unavailable, QStringLiteral("The backend cannot be reached: ") + reply->errorString());
     }
     if (httpStatus >= 400)
         throw errorFromAnswer(httpStatus, body);
@@ -110,7 +152,7 @@ QCoro::Task<QJsonValue> RestTransport::send(Request request)
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        throw Error(StatusCode::Internal, QStringLiteral("The backend's answer is not JSON: ") + parseError.errorString());
+        throw ClientError(Code::Internal, QStringLiteral("The backend's answer is not JSON: ") + parseError.errorString());
     co_return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
 }
 

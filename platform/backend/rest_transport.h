@@ -17,14 +17,20 @@ class QNetworkRequest;
 namespace oravel {
 
 // Sends the backend protocols' JSON requests and turns their error answers
-// into core::Error, so every service reports failures the same way. A
-// request decorator adds credentials (ID token, App Check token) per request.
+// into ClientError, so every service reports failures the same way. A
+// request decorator adds the credentials each request asks for.
 class RestTransport : public QObject {
     Q_OBJECT
 public:
     using Header = QPair<QByteArray, QByteArray>;
+
+    // What a request carries: nothing (the App Check exchange itself), the
+    // app's attestation only (account calls, which name the member in their
+    // body), or the member's ID token as well (documents, functions).
+    enum class Credentials { None, AppCheck, Member };
+
     // Returns the headers to add to one request; may wait (token refresh).
-    using Decorator = std::function<QCoro::Task<QList<Header>>()>;
+    using Decorator = std::function<QCoro::Task<QList<Header>>(Credentials)>;
 
     struct Request {
         QByteArray method = "POST";
@@ -33,7 +39,7 @@ public:
         QByteArray contentType = "application/json";
         QByteArray rawBody;  // sent as is when `body` is empty
         QList<Header> headers;
-        bool decorate = true;  // false for requests that must not carry credentials
+        Credentials credentials = Credentials::Member;
 
         static Request get(const QUrl& url);
         static Request post(const QUrl& url, const QJsonValue& body);
@@ -45,9 +51,9 @@ public:
     void setDecorator(Decorator decorator) { decorator_ = std::move(decorator); }
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
-    // The answer's JSON; throws core::Error with the protocol's status on an
-    // error answer, UNAVAILABLE when the backend cannot be reached, and
-    // DEADLINE_EXCEEDED on a timeout.
+    // The answer's JSON; throws ClientError with the protocol's status on an
+    // error answer, and an offline one (Unavailable, or DeadlineExceeded on a
+    // timeout) when no answer came.
     QCoro::Task<QJsonValue> send(Request request);
 
 private:

@@ -3,17 +3,56 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <qt6keychain/keychain.h>
-#include <qcoro/qcorosignal.h>
+
+#include <coroutine>
+#include <memory>
 
 namespace oravel {
 
 namespace {
 
 const QString keychainKey = QStringLiteral("refreshToken");
+
+// Starts a keychain job and resumes its waiter when the job finishes, or when
+// the job is destroyed unfinished, so nobody is left waiting on a keychain
+// that will never answer.
+class JobEnd {
+public:
+    explicit JobEnd(QKeychain::Job* job)
+        : job_(job)
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> waiter)
+    {
+        auto resumed = std::make_shared<bool>(false);
+        auto resume = [this, waiter, resumed](bool succeeded) {
+            if (*resumed)
+                return;  // the awaiter is gone by now: touch nothing of it
+            *resumed = true;
+            succeeded_ = succeeded;
+            waiter.resume();
+        };
+        QObject::connect(job_, &QKeychain::Job::finished, job_,
+                         [resume](QKeychain::Job* job) { resume(job->error() == QKeychain::NoError); });
+        QObject::connect(job_, &QObject::destroyed, [resume] { resume(false); });
+        // Started only now, so that even an immediate answer is heard.
+        job_->start();
+    }
+
+    bool await_resume() const noexcept { return succeeded_; }
+
+private:
+    QKeychain::Job* job_;
+    bool succeeded_ = false;
+};
 
 }  // namespace
 
@@ -33,18 +72,30 @@ QString SessionStore::defaultFallbackFile()
     return QDir(dir).filePath(QStringLiteral("session"));
 }
 
+QCoro::Task<bool> SessionStore::run(QKeychain::Job* job)
+{
+    QPointer<QKeychain::Job> guard(job);
+    job->setAutoDelete(false);
+    job->setKey(keychainKey);
+    JobEnd end(job);  // named: this compiler may end a co_await temporary early
+    const bool succeeded = co_await end;
+    if (guard)
+        guard->deleteLater();  // it may still be inside its finished signal
+    co_return succeeded;
+}
+
 QCoro::Task<std::optional<QString>> SessionStore::load()
 {
+    QPointer<SessionStore> self(this);
     if (useKeychain_) {
-        auto* job = new QKeychain::ReadPasswordJob(service_);
-        job->setAutoDelete(false);
-        job->setKey(keychainKey);
-        job->start();
-        co_await qCoro(job, &QKeychain::Job::finished);
-        job->deleteLater();
-        if (job->error() == QKeychain::NoError) {
+        auto* job = new QKeychain::ReadPasswordJob(service_, this);
+        QPointer<QKeychain::ReadPasswordJob> read(job);
+        const bool found = co_await run(job);
+        if (!self)
+            co_return std::nullopt;
+        if (found && read) {
             usedKeychain_ = true;
-            co_return job->textData();
+            co_return read->textData();
         }
     }
     co_return readFile();
@@ -52,37 +103,30 @@ QCoro::Task<std::optional<QString>> SessionStore::load()
 
 QCoro::Task<> SessionStore::save(QString refreshToken)
 {
-    if (useKeychain_ && co_await keychainWrite(refreshToken)) {
-        usedKeychain_ = true;
-        removeFile();  // never leave an older copy behind in the clear
-        co_return;
+    QPointer<SessionStore> self(this);
+    const quint64 revision = ++revision_;
+    if (useKeychain_) {
+        auto* job = new QKeychain::WritePasswordJob(service_, this);
+        job->setTextData(refreshToken);
+        const bool kept = co_await run(job);
+        // A clear or save asked for meanwhile decides what is kept.
+        if (!self || revision_ != revision)
+            co_return;
+        if (kept) {
+            usedKeychain_ = true;
+            removeFile();  // never leave an older copy behind in the clear
+            co_return;
+        }
     }
     writeFile(refreshToken);
 }
 
 QCoro::Task<> SessionStore::clear()
 {
-    if (useKeychain_) {
-        auto* job = new QKeychain::DeletePasswordJob(service_);
-        job->setAutoDelete(false);
-        job->setKey(keychainKey);
-        job->start();
-        co_await qCoro(job, &QKeychain::Job::finished);
-        job->deleteLater();
-    }
+    ++revision_;
     removeFile();
-}
-
-QCoro::Task<bool> SessionStore::keychainWrite(const QString& secret)
-{
-    auto* job = new QKeychain::WritePasswordJob(service_);
-    job->setAutoDelete(false);
-    job->setKey(keychainKey);
-    job->setTextData(secret);
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-    job->deleteLater();
-    co_return job->error() == QKeychain::NoError;
+    if (useKeychain_)
+        co_await run(new QKeychain::DeletePasswordJob(service_, this));
 }
 
 std::optional<QString> SessionStore::readFile() const

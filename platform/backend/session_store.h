@@ -7,11 +7,17 @@
 
 #include <qcoro/qcorotask.h>
 
+namespace QKeychain {
+class Job;
+}
+
 namespace oravel {
 
 // Keeps the signed-in session's refresh token between runs: in the desktop
 // keychain where a keychain service answers, otherwise in a file that only
-// the user can read. Nothing else about the session is kept.
+// the user can read. Nothing else about the session is kept. The last call
+// decides what is kept: a clear asked for while a save is still waiting on
+// the keychain is never undone by that save.
 class SessionStore : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +34,9 @@ public:
     bool usedKeychain() const { return usedKeychain_; }
 
 private:
-    QCoro::Task<bool> keychainWrite(const QString& secret);
+    // Runs a keychain job (a child of this store) to its end: false when it
+    // failed, or when the store, and so the job, went away first.
+    static QCoro::Task<bool> run(QKeychain::Job* job);
     std::optional<QString> readFile() const;
     void writeFile(const QString& secret) const;
     void removeFile() const;
@@ -37,6 +45,7 @@ private:
     QString fallbackFile_;
     bool useKeychain_;
     bool usedKeychain_ = false;
+    quint64 revision_ = 0;  // counts saves and clears
 };
 
 }  // namespace oravel

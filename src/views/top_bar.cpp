@@ -14,6 +14,7 @@
 #include "theme/theme.h"
 #include "theme/theme_drop_down.h"
 #include "theme/theme_scope.h"
+#include "user_profiles/models/member_session.h"
 #include "user_profiles/models/user_profile_preferences.h"
 #include "views/icons.h"
 #include "views/overlay_stack.h"
@@ -229,8 +230,8 @@ QString TopBar::describe(const PreferenceStore& store)
 
 void TopBar::signOut()
 {
-    if (AccountService* service = accounts())
-        service->signOut();
+    if (accounts())
+        MemberSession::signOut();
     PreferenceStore& store = PluginRegistry::global().require<PreferenceStore>();
     // Clearing the store leaves the theme and language in force alone: they
     // are read at start-up only, so the next start uses the system's.

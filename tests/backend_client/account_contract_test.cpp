@@ -1,8 +1,8 @@
 #include "backend_fixture.h"
 
-#include "platform/backend/account_error.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/backend_connection.h"
+#include "platform/backend/client_error.h"
 #include "platform/backend/functions_service.h"
 #include "platform/backend/session_store.h"
 #include "test_support.h"
@@ -41,8 +41,8 @@ protected:
     {
         try {
             await(std::move(task));
-        } catch (const AccountError& error) {
-            return error.code();
+        } catch (const ClientError& error) {
+            return error.codeName();
         }
         return QStringLiteral("<no error>");
     }
@@ -50,8 +50,8 @@ protected:
     {
         try {
             await(std::move(task));
-        } catch (const AccountError& error) {
-            return error.code();
+        } catch (const ClientError& error) {
+            return error.codeName();
         }
         return QStringLiteral("<no error>");
     }
@@ -78,7 +78,7 @@ TEST_F(AccountContract, RefusalsCarryTheirShortCodes)
 {
     const QString address = email("bo");
     await(accounts_->createAccount(address, password_));
-    accounts_->signOut();
+    await(accounts_->signOut());
     EXPECT_FALSE(accounts_->currentUser().has_value());
 
     EXPECT_EQ(codeOf(accounts_->createAccount(address, password_)), QStringLiteral("email-already-in-use"));
@@ -94,7 +94,7 @@ TEST_F(AccountContract, SignInReloadMailsAndChanges)
 {
     const QString address = email("cy");
     await(accounts_->createAccount(address, password_));
-    accounts_->signOut();
+    await(accounts_->signOut());
     const AccountUser user = await(accounts_->signIn(address, password_));
     EXPECT_EQ(user.email, address);
     await(accounts_->reload());
@@ -109,7 +109,7 @@ TEST_F(AccountContract, SignInReloadMailsAndChanges)
     const QString newPassword = QStringLiteral("An0ther-str0ng!");
     await(accounts_->updatePassword(newPassword));
     await(accounts_->reload());  // the fresh tokens keep working
-    accounts_->signOut();
+    await(accounts_->signOut());
     EXPECT_EQ(codeOf(accounts_->signIn(changed, newPassword)), QStringLiteral("<no error>"));
 }
 
@@ -126,9 +126,9 @@ TEST_F(AccountContract, TheSessionSurvivesARestartAndSignOutForgetsIt)
     ASSERT_TRUE(restarted.currentUser().has_value());
     EXPECT_EQ(restarted.currentUser()->uid, user.uid);
 
-    restarted.signOut();
+    await(restarted.signOut());
     EXPECT_FALSE(restarted.currentUser().has_value());
-    ASSERT_TRUE(oravel::testing::waitUntil([&] { return !QFile::exists(sessionFile()); }));
+    EXPECT_FALSE(QFile::exists(sessionFile()));
     AccountService afterSignOut(*connection_, keptSession);
     await(afterSignOut.restoreSession());
     EXPECT_FALSE(afterSignOut.currentUser().has_value());
@@ -147,15 +147,15 @@ TEST_F(AccountContract, FunctionsAnswerWithDataOrAStatus)
     const auto statusOf = [&](const QString& name, const QVariantMap& arguments) {
         try {
             await(functions.call(name, arguments));
-        } catch (const FunctionError& error) {
-            return error.status();
+        } catch (const ClientError& error) {
+            return error.codeName();
         }
         return QStringLiteral("<no error>");
     };
-    EXPECT_EQ(statusOf(QStringLiteral("noSuchFunction"), {}), QStringLiteral("NOT_FOUND"));
+    EXPECT_EQ(statusOf(QStringLiteral("noSuchFunction"), {}), QStringLiteral("not-found"));
     EXPECT_EQ(statusOf(QStringLiteral("sendEmail"), {{QStringLiteral("to"), QStringLiteral("x@example.org")}}),
-              QStringLiteral("UNAUTHENTICATED"));
-    EXPECT_EQ(statusOf(QStringLiteral("bad name!"), {}), QStringLiteral("INVALID_ARGUMENT"));
+              QStringLiteral("unauthenticated"));
+    EXPECT_EQ(statusOf(QStringLiteral("bad name!"), {}), QStringLiteral("invalid-argument"));
 }
 
 }  // namespace

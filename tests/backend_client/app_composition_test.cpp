@@ -6,7 +6,7 @@
 #include "platform/backend/document_store_service.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/backend/rest_transport.h"
-#include "core/error.h"
+#include "platform/backend/client_error.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -55,7 +55,7 @@ TEST(AppComposition, TheAppsEmbeddedBackendKeepsItsAccessRules)
     oravel::testing::AppServices services;
     // Signed out, and no administrative bearer is honoured in the app.
     for (const char* bearer : {"", "owner"}) {
-        services.connection().transport().setDecorator([bearer]() -> QCoro::Task<QList<RestTransport::Header>> {
+        services.connection().transport().setDecorator([bearer](RestTransport::Credentials) -> QCoro::Task<QList<RestTransport::Header>> {
             QList<RestTransport::Header> headers;
             if (*bearer)
                 headers.append(RestTransport::Header(QByteArrayLiteral("Authorization"), QByteArray("Bearer ") + bearer));
@@ -64,9 +64,9 @@ TEST(AppComposition, TheAppsEmbeddedBackendKeepsItsAccessRules)
         try {
             oravel::testing::await(services.documents().set(ResourcePath::parse("posts/a"), {{"title", Value::string("x")}}));
             ADD_FAILURE() << "a signed-out write was accepted with bearer '" << bearer << "'";
-        } catch (const Error& error) {
-            EXPECT_TRUE(error.code() == StatusCode::PermissionDenied || error.code() == StatusCode::Unauthenticated)
-                << error.statusName().toStdString();
+        } catch (const ClientError& error) {
+            EXPECT_TRUE(error.code() == ClientError::Code::PermissionDenied || error.code() == ClientError::Code::Unauthenticated)
+                << error.describe().toStdString();
         }
     }
     services.connection().transport().setDecorator({});

@@ -43,9 +43,10 @@ std::unique_ptr<BackendConnection> BackendFixture::connect() const
     // libraries do against an emulator; the access rules have suites of their own.
     auto connection = std::make_unique<BackendConnection>();
     connection->connectTo(endpoints_);
-    connection->transport().setDecorator([]() -> QCoro::Task<QList<RestTransport::Header>> {
+    connection->transport().setDecorator([](RestTransport::Credentials wanted) -> QCoro::Task<QList<RestTransport::Header>> {
         QList<RestTransport::Header> headers;
-        headers.append(RestTransport::Header(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer owner")));
+        if (wanted == RestTransport::Credentials::Member)
+            headers.append(RestTransport::Header(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer owner")));
         co_return headers;
     });
     return connection;

@@ -32,4 +32,9 @@ QCoro::Task<> MapPreferences::loadFromPreferences()
     co_return;
 }
 
+void MapPreferences::reset()
+{
+    slot() = appleMaps;
+}
+
 }  // namespace oravel

@@ -18,6 +18,8 @@ public:
     static void saveToPreferences(const QString& value);
     // "Apple Maps" when nothing is stored.
     static QCoro::Task<> loadFromPreferences();
+    // Back to the default in memory (sign-out).
+    static void reset();
 };
 
 }  // namespace oravel

@@ -22,7 +22,7 @@ public:
     // nobody signed in nothing changes.
     static QCoro::Task<> loadFromPreferences();
 
-    // Forgets the in-memory copy (tests).
+    // Forgets the in-memory copy (sign-out).
     static void reset();
 };
 
