@@ -1,10 +1,10 @@
 #include "platform/backend/backend_connection.h"
 
+#include "core/error.h"
+#include "platform/backend/client_error.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/backend/rest_transport.h"
 #include "platform/log/named_logger.h"
-
-#include "oravel/build_config.h"
 
 #include <QDir>
 #include <QProcessEnvironment>
@@ -17,13 +17,6 @@ namespace {
 NamedLogger& logger()
 {
     return NamedLogger::get(QStringLiteral("Backend"));
-}
-
-// The project the local servers answer as when the build names none.
-QString localProjectId()
-{
-    const QString configured = QString::fromUtf8(build_config::projectId);
-    return configured.isEmpty() ? QStringLiteral("oravel") : configured;
 }
 
 }  // namespace
@@ -52,25 +45,27 @@ QString BackendConnection::embeddedDataDir()
 
 QCoro::Task<> BackendConnection::connect()
 {
-    if (connected_)
-        co_return;
-    const auto environment = QProcessEnvironment::systemEnvironment();
-    if (auto emulator = BackendEndpoints::fromEmulatorVariables(environment, localProjectId())) {
-        connectTo(*emulator);
-    } else if (build_config::useEmulators) {
-        connectTo(BackendEndpoints::forLocalServer(QStringLiteral("127.0.0.1:8080"), BackendEndpoints::Mode::Emulator,
-                                                   localProjectId()));
-    } else if (QString::fromUtf8(build_config::projectId).isEmpty() == false
-               && QString::fromUtf8(build_config::apiKey).isEmpty() == false) {
-        connectTo(BackendEndpoints::forHostedProject(QString::fromUtf8(build_config::projectId),
-                                                     QString::fromUtf8(build_config::apiKey),
-                                                     QString::fromUtf8(build_config::appId)));
-    } else {
-        embedded_ = std::make_unique<EmbeddedBackend>(embeddedDataDir());
-        connectTo(BackendEndpoints::forLocalServer(embedded_->hostAndPort(), BackendEndpoints::Mode::Embedded,
-                                                   localProjectId()));
-    }
+    connectFor(BackendEndpoints::Options::fromBuild(), QProcessEnvironment::systemEnvironment());
     co_return;
+}
+
+void BackendConnection::connectFor(const BackendEndpoints::Options& options, const QProcessEnvironment& environment)
+{
+    if (connected_)
+        return;
+    if (BackendEndpoints::ignoresEmulatorVariables(options, environment))
+        logger().warning(QStringLiteral("Emulator variables are set aside: this build talks to its hosted project"));
+    if (auto chosen = BackendEndpoints::choose(options, environment)) {
+        connectTo(*chosen);
+        return;
+    }
+    try {
+        embedded_ = std::make_unique<EmbeddedBackend>(embeddedDataDir());
+    } catch (const core::Error& error) {
+        throw ClientError::fromCore(error);
+    }
+    connectTo(BackendEndpoints::forLocalServer(embedded_->hostAndPort(), BackendEndpoints::Mode::Embedded,
+                                               options.projectId.isEmpty() ? QStringLiteral("oravel") : options.projectId));
 }
 
 void BackendConnection::connectTo(BackendEndpoints endpoints)

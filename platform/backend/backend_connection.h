@@ -14,9 +14,9 @@ class EmbeddedBackend;
 class RestTransport;
 
 // The connection every backend service shares: which backend is in use and
-// the transport that reaches it. connect() chooses the backend (the emulator
-// variables, else a hosted project named by the build, else the embedded
-// local backend, which it starts) and never logs a key or token.
+// the transport that reaches it. connect() chooses the backend as the build
+// says (see BackendEndpoints::choose), starting the embedded local backend
+// when nothing else is named, and never logs a key or token.
 class BackendConnection : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,8 @@ public:
     ~BackendConnection() override;
 
     QCoro::Task<> connect();
+    // connect() with the build's options and environment given (tests).
+    void connectFor(const BackendEndpoints::Options& options, const QProcessEnvironment& environment);
     // Uses the given endpoints as they are (tests, tools).
     void connectTo(BackendEndpoints endpoints);
 

@@ -1,5 +1,7 @@
 #include "platform/backend/backend_endpoints.h"
 
+#include "oravel/build_config.h"
+
 namespace oravel {
 
 namespace {
@@ -14,7 +16,46 @@ QString documentsPath(const QString& projectId)
     return QStringLiteral("/v1/projects/%1/databases/(default)/documents").arg(projectId);
 }
 
+// The project the local servers answer as when the build names none.
+QString localProjectId(const BackendEndpoints::Options& options)
+{
+    return options.projectId.isEmpty() ? QStringLiteral("oravel") : options.projectId;
+}
+
+bool emulatorsAllowed(const BackendEndpoints::Options& options)
+{
+    return options.useEmulators || !options.namesHostedProject();
+}
+
 }  // namespace
+
+BackendEndpoints::Options BackendEndpoints::Options::fromBuild()
+{
+    Options options;
+    options.useEmulators = build_config::useEmulators;
+    options.projectId = QString::fromUtf8(build_config::projectId);
+    options.apiKey = QString::fromUtf8(build_config::apiKey);
+    options.appId = QString::fromUtf8(build_config::appId);
+    return options;
+}
+
+std::optional<BackendEndpoints> BackendEndpoints::choose(const Options& options, const QProcessEnvironment& environment)
+{
+    if (emulatorsAllowed(options)) {
+        if (auto emulator = fromEmulatorVariables(environment, localProjectId(options)))
+            return emulator;
+    }
+    if (options.useEmulators)
+        return forLocalServer(QStringLiteral("127.0.0.1:8080"), Mode::Emulator, localProjectId(options));
+    if (options.namesHostedProject())
+        return forHostedProject(options.projectId, options.apiKey, options.appId);
+    return std::nullopt;
+}
+
+bool BackendEndpoints::ignoresEmulatorVariables(const Options& options, const QProcessEnvironment& environment)
+{
+    return !emulatorsAllowed(options) && fromEmulatorVariables(environment, localProjectId(options)).has_value();
+}
 
 BackendEndpoints BackendEndpoints::forLocalServer(const QString& hostAndPort, Mode mode, const QString& projectId)
 {

@@ -1,3 +1,4 @@
+#include "platform/backend/backend_connection.h"
 #include "platform/backend/backend_endpoints.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,69 @@ TEST(BackendEndpoints, HostedProjectUsesTheHostedServicesAndNoLocalExtras)
     EXPECT_TRUE(endpoints.appCheck.toString().endsWith(QStringLiteral("/apps/1:123:ios:abc:exchangeDebugToken")));
     EXPECT_TRUE(endpoints.changes.isEmpty());
     EXPECT_TRUE(endpoints.mailbox.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+using Mode = BackendEndpoints::Mode;
+
+BackendEndpoints::Options hostedBuild(bool useEmulators)
+{
+    BackendEndpoints::Options options;
+    options.useEmulators = useEmulators;
+    options.projectId = QStringLiteral("proj");
+    options.apiKey = QStringLiteral("AIza-public-client-key");
+    options.appId = QStringLiteral("1:123:ios:ab");
+    return options;
+}
+
+TEST(BackendChoice, EmulatorVariablesCountOnlyWhereTheBuildAllowsThem)
+{
+    const QProcessEnvironment leftover = environmentWith({{"FIRESTORE_EMULATOR_HOST", "10.0.0.9:8080"}});
+    const struct {
+        const char* name;
+        BackendEndpoints::Options options;
+        QProcessEnvironment environment;
+        std::optional<Mode> mode;  // empty: the embedded backend
+        const char* documentsHost;
+    } cases[] = {
+        {"hosted build, leftover variable", hostedBuild(false), leftover, Mode::Hosted, "firestore.googleapis.com"},
+        {"hosted build using emulators", hostedBuild(true), leftover, Mode::Emulator, "10.0.0.9"},
+        {"build naming no project", {}, leftover, Mode::Emulator, "10.0.0.9"},
+        {"nothing named", {}, QProcessEnvironment(), std::nullopt, ""},
+        {"emulators without variables", BackendEndpoints::Options{true, {}, {}, {}}, QProcessEnvironment(), Mode::Emulator,
+         "127.0.0.1"},
+        {"hosted build, clean environment", hostedBuild(false), QProcessEnvironment(), Mode::Hosted,
+         "firestore.googleapis.com"},
+    };
+    for (const auto& c : cases) {
+        const auto chosen = BackendEndpoints::choose(c.options, c.environment);
+        ASSERT_EQ(chosen.has_value(), c.mode.has_value()) << c.name;
+        if (!chosen)
+            continue;
+        EXPECT_EQ(chosen->mode, *c.mode) << c.name;
+        EXPECT_EQ(chosen->documents.host(), QString::fromLatin1(c.documentsHost)) << c.name;
+    }
+    EXPECT_TRUE(BackendEndpoints::ignoresEmulatorVariables(hostedBuild(false), leftover));
+    EXPECT_FALSE(BackendEndpoints::ignoresEmulatorVariables(hostedBuild(true), leftover));
+}
+
+TEST(BackendChoice, ALeftoverVariableSendsNoCredentialsInTheClear)
+{
+    const QProcessEnvironment leftover = environmentWith({{"FIRESTORE_EMULATOR_HOST", "10.0.0.9:8080"},
+                                                          {"FIREBASE_AUTH_EMULATOR_HOST", "10.0.0.9:9099"},
+                                                          {"FUNCTIONS_EMULATOR_HOST", "10.0.0.9:5001"}});
+    oravel::BackendConnection connection;
+    connection.connectFor(hostedBuild(false), leftover);
+    const BackendEndpoints& used = connection.endpoints();
+    EXPECT_EQ(used.mode, Mode::Hosted);
+    for (const QUrl& url : {used.documents, used.accounts, used.secureToken, used.functions, used.appCheck}) {
+        EXPECT_EQ(url.scheme(), QStringLiteral("https")) << url.toString().toStdString();
+        EXPECT_NE(url.host(), QStringLiteral("10.0.0.9"));
+    }
+    EXPECT_EQ(connection.embedded(), nullptr);
 }
 
 }  // namespace
