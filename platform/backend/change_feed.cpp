@@ -1,8 +1,9 @@
 #include "platform/backend/change_feed.h"
 
-#include "core/error.h"
+#include "platform/backend/client_error.h"
 #include "platform/backend/backend_connection.h"
 #include "platform/backend/rest_transport.h"
+#include "platform/system/user_presence.h"
 
 #include <QJsonObject>
 #include <QTimer>
@@ -16,6 +17,8 @@ ChangeFeed::ChangeFeed(BackendConnection& connection, QObject* parent)
     : QObject(parent)
     , connection_(connection)
 {
+    hostedTimer_.setSingleShot(true);
+    connect(&hostedTimer_, &QTimer::timeout, this, &ChangeFeed::hostedRun);
 }
 
 ChangeFeed::~ChangeFeed()
@@ -26,13 +29,84 @@ ChangeFeed::~ChangeFeed()
 void ChangeFeed::acquire()
 {
     ++listeners_;
-    if (!polling_)
+    if (isHosted()) {
+        if (!hostedTimer_.isActive())
+            scheduleHostedRun();
+    } else if (!polling_) {
         poll();
+    }
 }
 
 void ChangeFeed::release()
 {
     listeners_ = std::max(0, listeners_ - 1);
+    if (listeners_ == 0)
+        hostedTimer_.stop();
+}
+
+bool ChangeFeed::isHosted() const
+{
+    return connection_.endpoints().changes.isEmpty();
+}
+
+void ChangeFeed::setHostedPolling(HostedPolling polling, UserPresence* presence)
+{
+    hosted_ = polling;
+    if (presence_ && presence_->parent() == this)
+        delete presence_;
+    presence_ = presence;
+    if (presence_)
+        connect(presence_, &UserPresence::changed, this, &ChangeFeed::presenceChanged);
+}
+
+UserPresence& ChangeFeed::presence()
+{
+    if (!presence_) {
+        presence_ = new UserPresence(hosted_.awayAfterMs, {}, this);
+        connect(presence_, &UserPresence::changed, this, &ChangeFeed::presenceChanged);
+    }
+    return *presence_;
+}
+
+std::optional<int> ChangeFeed::hostedInterval()
+{
+    const UserPresence& member = presence();
+    if (!member.isWindowVisible())
+        return std::nullopt;
+    return member.isAway() ? hosted_.awayMs : hosted_.presentMs;
+}
+
+void ChangeFeed::scheduleHostedRun()
+{
+    const std::optional<int> interval = hostedInterval();
+    if (listeners_ == 0 || !interval) {
+        hostedTimer_.stop();
+        return;
+    }
+    hostedTimer_.start(*interval);
+}
+
+void ChangeFeed::hostedRun()
+{
+    if (listeners_ == 0)
+        return;
+    emit changed();
+    scheduleHostedRun();
+}
+
+void ChangeFeed::presenceChanged()
+{
+    if (listeners_ == 0 || !isHosted())
+        return;
+    const std::optional<int> interval = hostedInterval();
+    if (!interval) {
+        hostedTimer_.stop();
+        return;
+    }
+    // Back in view, or back at the keys: fresh results now, not at the end
+    // of a long wait.
+    if (!hostedTimer_.isActive() || *interval < hostedTimer_.interval())
+        hostedRun();
 }
 
 QCoro::Task<> ChangeFeed::poll()
@@ -41,15 +115,8 @@ QCoro::Task<> ChangeFeed::poll()
     polling_ = true;
     while (*alive && listeners_ > 0) {
         const QUrl changesUrl = connection_.endpoints().changes;
-        if (changesUrl.isEmpty()) {
-            QTimer tick;
-            tick.setSingleShot(true);
-            tick.start(hostedIntervalMs);
-            co_await tick;
-            if (*alive && listeners_ > 0)
-                emit changed();
-            continue;
-        }
+        if (changesUrl.isEmpty())
+            break;  // a hosted store: polled on the clock instead
         bool failed = false;
         try {
             // The first request, and the first after a failure, answer at
@@ -73,7 +140,7 @@ QCoro::Task<> ChangeFeed::poll()
                 emit reconnected();
             if (news)
                 emit changed();
-        } catch (const core::Error&) {
+        } catch (const ClientError&) {
             failed = true;
         }
         if (failed && *alive) {

@@ -1,23 +1,35 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
 namespace oravel {
 
 class BackendConnection;
+class UserPresence;
 
 // Tells live lists that the store changed. Against the local backend it long
 // polls the store's commit sequence (an idle app sends one request per wait
-// period and does no other work); against a hosted store, which has no such
-// signal here, it ticks at a fixed interval while anyone listens.
+// period and does no other work). A hosted store has no such signal here and
+// bills every read, so lists re-run on a clock instead: often while the
+// member is there, rarely once they are away, not at all while no window is
+// shown, and at once when they come back.
 class ChangeFeed : public QObject {
     Q_OBJECT
 public:
     static constexpr int longPollWaitSeconds = 25;
-    static constexpr int hostedIntervalMs = 2000;
     static constexpr int retryDelayMs = 1000;
+
+    struct HostedPolling {
+        int presentMs = 2000;
+        int awayMs = 30000;
+        qint64 awayAfterMs = 5 * 60 * 1000;  // without input
+    };
 
     explicit ChangeFeed(BackendConnection& connection, QObject* parent = nullptr);
     ~ChangeFeed() override;
@@ -28,19 +40,33 @@ public:
     bool isRunning() const { return listeners_ > 0; }
     qint64 lastSequence() const { return sequence_; }
 
+    // The hosted schedule, and whose presence it follows (by default a
+    // UserPresence of the feed's own).
+    void setHostedPolling(HostedPolling polling, UserPresence* presence = nullptr);
+    // The wait before the next hosted re-run; empty while paused.
+    std::optional<int> hostedInterval();
+
 signals:
     void changed();
     // The backend answered again after a failure.
     void reconnected();
 
 private:
+    bool isHosted() const;
     QCoro::Task<> poll();
+    UserPresence& presence();
+    void scheduleHostedRun();
+    void hostedRun();
+    void presenceChanged();
 
     BackendConnection& connection_;
     int listeners_ = 0;
     bool polling_ = false;
     bool failing_ = false;
     qint64 sequence_ = -1;
+    HostedPolling hosted_;
+    QPointer<UserPresence> presence_;
+    QTimer hostedTimer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
