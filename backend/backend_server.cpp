@@ -9,12 +9,10 @@
 
 #include "backend/document_store.h"
 #include "backend/documents_api.h"
+#include "backend/http_listener.h"
 #include "core/error.h"
 
 namespace oravel::backend {
-
-// The server library's object, kept out of the public header.
-class HttpListener : public httplib::Server {};
 
 namespace {
 
@@ -94,6 +92,7 @@ int BackendServer::start(const QString& host, int port) {
     throw core::Error(core::StatusCode::Unavailable, QStringLiteral("Cannot listen on %1 port %2").arg(host).arg(port));
   listener_ = std::move(listener);
   port_ = bound;
+  api_->resumeWaiting();  // after a stop, the same store may be served again
   listening_ = true;
   thread_ = std::thread([this] {
     listener_->listen_after_bind();
@@ -107,8 +106,11 @@ int BackendServer::start(const QString& host, int port) {
 
 void BackendServer::stop() {
   if (!listener_) return;
+  // Long polls answer at once, idle kept-alive connections close at once,
+  // requests being served finish: the stop takes as long as the slowest of
+  // those, not the keep-alive time.
   api_->stopWaiting();
-  listener_->stop();
+  listener_->stopPromptly();
   if (thread_.joinable()) thread_.join();
   listener_.reset();
   port_ = 0;

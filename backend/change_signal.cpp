@@ -17,15 +17,32 @@ void ChangeSignal::publish(qint64 sequence) {
 }
 
 qint64 ChangeSignal::waitAfter(qint64 after, std::chrono::milliseconds timeout) {
+  return waitAfter(after, timeout, interruptions());
+}
+
+qint64 ChangeSignal::waitAfter(qint64 after, std::chrono::milliseconds timeout, quint64 interruptionsSeen) {
   std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, timeout, [&] { return closed_ || sequence_ > after; });
+  changed_.wait_for(lock, timeout, [&] { return closed_ || sequence_ > after || interruptions_ != interruptionsSeen; });
   return sequence_;
+}
+
+quint64 ChangeSignal::interruptions() const {
+  std::lock_guard lock(mutex_);
+  return interruptions_;
 }
 
 void ChangeSignal::close() {
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
+  }
+  changed_.notify_all();
+}
+
+void ChangeSignal::interrupt() {
+  {
+    std::lock_guard lock(mutex_);
+    ++interruptions_;
   }
   changed_.notify_all();
 }

@@ -19,14 +19,23 @@ class ChangeSignal {
   // Waits until the sequence passes `after`, the timeout ends or the signal
   // is closed; returns the sequence then.
   qint64 waitAfter(qint64 after, std::chrono::milliseconds timeout);
-  // Wakes every waiter for good (server shutdown).
+  // Wakes every waiter for good (store shutdown).
   void close();
+  // Wakes the current waiters once, as if their time were up (a server
+  // stopping while the store stays open).
+  void interrupt();
+  // The count of interruptions so far. A waiter that takes it before
+  // checking its own stop flag and passes it to `waitAfter` cannot miss an
+  // interruption that lands in between.
+  quint64 interruptions() const;
+  qint64 waitAfter(qint64 after, std::chrono::milliseconds timeout, quint64 interruptionsSeen);
 
  private:
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   qint64 sequence_;
   bool closed_ = false;
+  quint64 interruptions_ = 0;
 };
 
 }  // namespace oravel::backend

@@ -2,6 +2,8 @@
 
 #include <QMap>
 
+#include "core/schema.h"
+
 namespace oravel::backend {
 namespace {
 
@@ -24,7 +26,7 @@ void numericLeaves(const core::ValueMap& map, const QStringList& prefix, QMap<Fi
 std::optional<core::ResourcePath> CounterTotals::countedDocument(const core::ResourcePath& path) {
   if (!path.isDocument() || path.segments().size() < 4) return std::nullopt;
   const core::ResourcePath collection = path.parent();
-  if (collection.lastSegment() != kShardCollection) return std::nullopt;
+  if (collection.lastSegment() != schema::collection::kCounterShards) return std::nullopt;
   return collection.parent();
 }
 

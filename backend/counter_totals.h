@@ -4,6 +4,7 @@
 
 #include "core/resource_path.h"
 #include "core/write.h"
+#include "core/schema.h"
 
 namespace oravel::backend {
 
@@ -12,8 +13,6 @@ namespace oravel::backend {
 // shard is added to the same field of the counted document.
 class CounterTotals {
  public:
-  static inline const QString kShardCollection = QStringLiteral("_counter_shards_");
-
   // The counted document when `path` names a shard.
   static std::optional<core::ResourcePath> countedDocument(const core::ResourcePath& path);
 

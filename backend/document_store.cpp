@@ -9,6 +9,8 @@
 #include "backend/counter_totals.h"
 #include "backend/query_compiler.h"
 #include "backend/sqlite_connection.h"
+#include "backend/sqlite_snapshot.h"
+#include "backend/sqlite_transaction.h"
 #include "backend/stored_fields.h"
 #include "backend/write_applier.h"
 #include "core/error.h"
@@ -47,28 +49,6 @@ void bindAll(SqliteStatement& stmt, const SqlQuery& query) {
   }
 }
 
-// Rolls back unless committed, so that a failing write leaves nothing.
-class Transaction {
- public:
-  explicit Transaction(SqliteConnection& db) : db_(db) { db_.exec(QStringLiteral("BEGIN IMMEDIATE")); }
-  ~Transaction() {
-    if (!done_) {
-      try {
-        db_.exec(QStringLiteral("ROLLBACK"));
-      } catch (const Error&) {
-      }
-    }
-  }
-  void commit() {
-    db_.exec(QStringLiteral("COMMIT"));
-    done_ = true;
-  }
-
- private:
-  SqliteConnection& db_;
-  bool done_ = false;
-};
-
 void checkFields(const core::ValueMap& fields, const ResourcePath& path) {
   if (core::Value::map(fields).depth() > core::RestCodec::kMaxDepth + 1)
     throw Error::invalidArgument(QStringLiteral("Fields of %1 nest too deep").arg(path.toString()));
@@ -93,7 +73,7 @@ class DocumentStore::ReaderLease {
 };
 
 struct DocumentStore::WriteContext {
-  SqliteConnection& db;
+  SqliteTransaction& transaction;
   const Caller& caller;
   Timestamp time;
   const QList<core::Write>& writes;  // the whole commit, for rules that span writes
@@ -120,19 +100,23 @@ DocumentStore::DocumentStore(Options options)
 DocumentStore::~DocumentStore() { changes_.close(); }
 
 void DocumentStore::createSchema() {
-  writer_->exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-  writer_->exec(QStringLiteral(
+  writer_->pragma(QStringLiteral("journal_mode=WAL"));
+  SqliteTransaction transaction(*writer_);
+  transaction.exec(QStringLiteral(
       "CREATE TABLE IF NOT EXISTS documents(parent TEXT NOT NULL, id TEXT NOT NULL, fields BLOB NOT NULL,"
       " create_time INTEGER NOT NULL, update_time INTEGER NOT NULL);"
       "CREATE UNIQUE INDEX IF NOT EXISTS documents_path ON documents(parent, id);"
       "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
       "INSERT OR IGNORE INTO meta VALUES('sequence', 0), ('commit_time', 0), ('schema', 1);"));
-  for (const auto& index : options_.indexes) writer_->exec(index.createSql());
-  auto stmt = writer_->prepare(QStringLiteral("SELECT key, value FROM meta"));
-  while (stmt.step()) {
-    if (stmt.text(0) == u"sequence") changes_.publish(stmt.integer(1));
-    if (stmt.text(0) == u"commit_time") lastCommitMicros_ = stmt.integer(1);
+  for (const auto& index : options_.indexes) transaction.exec(index.createSql());
+  {
+    auto stmt = transaction.prepare(QStringLiteral("SELECT key, value FROM meta"));
+    while (stmt.step()) {
+      if (stmt.text(0) == u"sequence") changes_.publish(stmt.integer(1));
+      if (stmt.text(0) == u"commit_time") lastCommitMicros_ = stmt.integer(1);
+    }
   }
+  transaction.commit();
 }
 
 void DocumentStore::setAccessPolicy(std::shared_ptr<const AccessPolicy> policy) { policy_ = std::move(policy); }
@@ -154,7 +138,7 @@ DocumentStore::ReaderLease DocumentStore::lease() {
 }
 
 std::optional<Document> DocumentStore::load(SqliteConnection& db, const ResourcePath& path) const {
-  auto stmt = db.prepare(kSelectDocument);
+  auto stmt = db.read(kSelectDocument);
   stmt.bind(1, path.parent().toString()).bind(2, path.lastSegment());
   if (!stmt.step()) return std::nullopt;
   return Document{path, StoredFields::decode(stmt.blob(0)), Timestamp::fromMicros(stmt.integer(1)),
@@ -169,13 +153,9 @@ QList<std::optional<Document>> DocumentStore::getAll(const QList<ResourcePath>& 
   for (const auto& path : documents) path.requireDocument();
   auto db = lease();
   QList<std::optional<Document>> result;
-  (*db).exec(QStringLiteral("BEGIN"));
-  try {
+  {
+    const SqliteSnapshot snapshot(*db);
     for (const auto& path : documents) result.append(load(*db, path));
-    (*db).exec(QStringLiteral("COMMIT"));
-  } catch (...) {
-    (*db).exec(QStringLiteral("ROLLBACK"));
-    throw;
   }
   for (qsizetype i = 0; i < documents.size(); ++i) {
     authorize({AccessRequest::Operation::Get, caller, documents[i], result[i] ? &*result[i] : nullptr});
@@ -188,7 +168,7 @@ QList<Document> DocumentStore::runQuery(const core::Query& query, const Caller& 
   authorize({AccessRequest::Operation::List, caller, collection, nullptr, nullptr, &query});
   const SqlQuery sql = compiler_->select(query);
   auto db = lease();
-  auto stmt = (*db).prepare(sql.sql);
+  auto stmt = (*db).read(sql.sql);
   bindAll(stmt, sql);
   QList<Document> documents;
   while (stmt.step()) {
@@ -209,7 +189,7 @@ qint64 DocumentStore::count(const core::Query& query, const Caller& caller) {
   authorize({AccessRequest::Operation::List, caller, query.collectionPath(), nullptr, nullptr, &query});
   const SqlQuery sql = compiler_->count(query);
   auto db = lease();
-  auto stmt = (*db).prepare(sql.sql);
+  auto stmt = (*db).read(sql.sql);
   bindAll(stmt, sql);
   return stmt.step() ? stmt.integer(0) : 0;
 }
@@ -224,21 +204,13 @@ DocumentStore::CommitResult DocumentStore::commit(const QList<core::Write>& writ
   CommitResult result;
   {
     std::lock_guard lock(writeMutex_);
-    Transaction transaction(*writer_);
+    SqliteTransaction transaction(*writer_);
     // Commit times strictly increase, so an update time names one state.
     const qint64 now = Timestamp::now().micros();
     const Timestamp time = Timestamp::fromMicros(std::max(now, lastCommitMicros_ + 1));
-    WriteContext ctx{*writer_, caller, time, writes};
+    WriteContext ctx{transaction, caller, time, writes};
     for (const auto& w : writes) result.writeResults.append(applyWrite(ctx, w));
-    writer_->prepare(QStringLiteral("UPDATE meta SET value=value+1 WHERE key='sequence'")).exec();
-    writer_->prepare(QStringLiteral("UPDATE meta SET value=?1 WHERE key='commit_time'")).bind(1, time.micros()).exec();
-    {
-      // Reset before COMMIT: a statement left open keeps a read snapshot,
-      // and then no checkpoint can ever move the WAL into the database.
-      auto seq = writer_->prepare(QStringLiteral("SELECT value FROM meta WHERE key='sequence'"));
-      seq.step();
-      result.sequence = seq.integer(0);
-    }
+    result.sequence = advanceSequence(transaction, time);
     transaction.commit();
     lastCommitMicros_ = time.micros();
     result.commitTime = time;
@@ -247,8 +219,19 @@ DocumentStore::CommitResult DocumentStore::commit(const QList<core::Write>& writ
   return result;
 }
 
+qint64 DocumentStore::advanceSequence(SqliteTransaction& transaction, Timestamp time) {
+  transaction.prepare(QStringLiteral("UPDATE meta SET value=value+1 WHERE key='sequence'")).exec();
+  transaction.prepare(QStringLiteral("UPDATE meta SET value=?1 WHERE key='commit_time'")).bind(1, time.micros()).exec();
+  // Reset before COMMIT (the statement dies here): a statement left open
+  // keeps a read snapshot, and then no checkpoint can ever move the WAL
+  // into the database.
+  auto seq = transaction.prepare(QStringLiteral("SELECT value FROM meta WHERE key='sequence'"));
+  seq.step();
+  return seq.integer(0);
+}
+
 DocumentStore::WriteResult DocumentStore::applyWrite(WriteContext& ctx, const core::Write& write) {
-  const std::optional<Document> before = load(ctx.db, write.document);
+  const std::optional<Document> before = load(ctx.transaction.connection(), write.document);
   WriteApplier::Outcome outcome = WriteApplier::apply(write, before, ctx.time);
   if (outcome.fields) checkFields(*outcome.fields, write.document);
   using Op = AccessRequest::Operation;
@@ -257,17 +240,17 @@ DocumentStore::WriteResult DocumentStore::applyWrite(WriteContext& ctx, const co
     authorize({op, ctx.caller, write.document, before ? &*before : nullptr, outcome.fields ? &*outcome.fields : nullptr,
                nullptr, &ctx.writes});
   }
-  persist(ctx.db, write.document, before, outcome.fields, ctx.time);
+  persist(ctx.transaction, write.document, before, outcome.fields, ctx.time);
   updateCountedDocument(ctx, write.document, before, outcome.fields);
   return {ctx.time, outcome.transformResults};
 }
 
-void DocumentStore::persist(SqliteConnection& db, const ResourcePath& path, const std::optional<Document>& before,
+void DocumentStore::persist(SqliteTransaction& transaction, const ResourcePath& path, const std::optional<Document>& before,
                             const std::optional<core::ValueMap>& after, Timestamp time) {
   const QString parent = path.parent().toString(), id = path.lastSegment();
   if (!after) {
     if (before)
-      db.prepare(QStringLiteral("DELETE FROM documents WHERE parent=?1 AND id=?2")).bind(1, parent).bind(2, id).exec();
+      transaction.prepare(QStringLiteral("DELETE FROM documents WHERE parent=?1 AND id=?2")).bind(1, parent).bind(2, id).exec();
     return;
   }
   const QByteArray blob = StoredFields::encode(*after);
@@ -275,14 +258,14 @@ void DocumentStore::persist(SqliteConnection& db, const ResourcePath& path, cons
     throw Error::invalidArgument(
         QStringLiteral("Document %1 would exceed %2 bytes").arg(path.toString()).arg(kMaxDocumentBytes));
   if (before) {
-    db.prepare(QStringLiteral("UPDATE documents SET fields=?3, update_time=?4 WHERE parent=?1 AND id=?2"))
+    transaction.prepare(QStringLiteral("UPDATE documents SET fields=?3, update_time=?4 WHERE parent=?1 AND id=?2"))
         .bind(1, parent)
         .bind(2, id)
         .bindBlob(3, blob)
         .bind(4, time.micros())
         .exec();
   } else {
-    db.prepare(QStringLiteral("INSERT INTO documents(parent,id,fields,create_time,update_time) VALUES(?1,?2,?3,?4,?4)"))
+    transaction.prepare(QStringLiteral("INSERT INTO documents(parent,id,fields,create_time,update_time) VALUES(?1,?2,?3,?4,?4)"))
         .bind(1, parent)
         .bind(2, id)
         .bindBlob(3, blob)
@@ -298,11 +281,11 @@ void DocumentStore::updateCountedDocument(WriteContext& ctx, const ResourcePath&
   if (!counted) return;
   const auto deltas = CounterTotals::deltas(before ? std::optional(before->fields) : std::nullopt, after);
   if (deltas.isEmpty()) return;
-  const std::optional<Document> target = load(ctx.db, *counted);
+  const std::optional<Document> target = load(ctx.transaction.connection(), *counted);
   if (!target) return;  // totals live only on documents that exist
   core::ValueMap fields = target->fields;
   for (const auto& t : deltas) t.field.assign(fields, WriteApplier::transform(t, t.field.lookup(fields), ctx.time));
-  persist(ctx.db, *counted, target, fields, ctx.time);
+  persist(ctx.transaction, *counted, target, fields, ctx.time);
 }
 
 Document DocumentStore::add(const ResourcePath& collection, const core::ValueMap& fields, const Caller& caller) {

@@ -17,6 +17,7 @@
 namespace oravel::backend {
 
 class SqliteConnection;
+class SqliteTransaction;
 class QueryCompiler;
 }  // namespace oravel::backend
 class QLockFile;
@@ -84,7 +85,9 @@ class DocumentStore {
   ReaderLease lease();
   std::optional<core::Document> load(SqliteConnection& db, const core::ResourcePath& path) const;
   WriteResult applyWrite(WriteContext& ctx, const core::Write& write);
-  void persist(SqliteConnection& db, const core::ResourcePath& path, const std::optional<core::Document>& before,
+  // Writers take the open transaction: nothing reaches the database outside one.
+  qint64 advanceSequence(SqliteTransaction& transaction, core::Timestamp time);
+  void persist(SqliteTransaction& transaction, const core::ResourcePath& path, const std::optional<core::Document>& before,
                const std::optional<core::ValueMap>& after, core::Timestamp time);
   void updateCountedDocument(WriteContext& ctx, const core::ResourcePath& shard,
                              const std::optional<core::Document>& before, const std::optional<core::ValueMap>& after);

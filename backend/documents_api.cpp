@@ -271,6 +271,11 @@ QJsonValue DocumentsApi::runAggregationQuery(const HttpRequest& request, const T
   return QJsonArray{QJsonObject{{"result", QJsonObject{{"aggregateFields", fields}}}, {"readTime", now()}}};
 }
 
+void DocumentsApi::stopWaiting() {
+  stopping_ = true;
+  store_.changes().interrupt();
+}
+
 QJsonValue DocumentsApi::sequence(const HttpRequest& request) {
   const auto number = [&](const char* name, qint64 fallback) {
     if (!request.query.contains(QLatin1String(name))) return fallback;
@@ -284,13 +289,11 @@ QJsonValue DocumentsApi::sequence(const HttpRequest& request) {
   qint64 current = store_.changes().current();
   if (request.query.contains("after")) {
     const qint64 after = number("after", 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::min<qint64>(number("timeout", 30), kMaxWaitSeconds));
-    // Short slices, so that a stopping server does not wait out the timeout.
-    while (current <= after && !stopping_ && std::chrono::steady_clock::now() < deadline) {
-      const auto slice = std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(200),
-                                                                        deadline - std::chrono::steady_clock::now());
-      current = store_.changes().waitAfter(after, std::chrono::duration_cast<std::chrono::milliseconds>(slice));
-    }
+    const std::chrono::seconds timeout(std::min<qint64>(number("timeout", 30), kMaxWaitSeconds));
+    // A stop interrupts the wait; the mark taken before the check catches
+    // a stop that lands between the check and the wait.
+    const quint64 interruptions = store_.changes().interruptions();
+    if (current <= after && !stopping_) current = store_.changes().waitAfter(after, timeout, interruptions);
   }
   return QJsonObject{{"sequence", QString::number(current)}};
 }

@@ -22,8 +22,10 @@ class DocumentsApi {
 
   HttpResponse handle(const HttpRequest& request);
 
-  // Ends pending sequence waits (server shutdown).
-  void stopWaiting() { stopping_ = true; }
+  // Ends pending sequence waits at once (server stop) and makes new ones
+  // answer without waiting, until `resumeWaiting` (server start).
+  void stopWaiting();
+  void resumeWaiting() { stopping_ = false; }
 
   static HttpResponse errorResponse(const core::Error& error);
 

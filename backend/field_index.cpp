@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
+#include "core/schema.h"
+
 namespace oravel::backend {
 
 QString FieldIndex::keyExpression(const core::FieldPath& field) {
@@ -27,10 +29,11 @@ QString FieldIndex::createSql() const {
 
 QList<FieldIndex> FieldIndex::defaults() {
   using core::FieldPath;
+  namespace c = schema::content;
   return {
-      {{FieldPath::parse("status"), FieldPath::parse("datePublished")}},
-      {{FieldPath::parse("author.id"), FieldPath::parse("status"), FieldPath::parse("datePublished")}},
-      {{FieldPath::parse("datePublished")}},
+      {{FieldPath::parse(c::kStatus), FieldPath::parse(c::kDatePublished)}},
+      {{FieldPath::parse(c::kAuthorIdPath), FieldPath::parse(c::kStatus), FieldPath::parse(c::kDatePublished)}},
+      {{FieldPath::parse(c::kDatePublished)}},
   };
 }
 

@@ -20,6 +20,7 @@ constexpr int kMaxCachedStatements = 256;
 }  // namespace
 
 SqliteStatement::~SqliteStatement() {
+  if (!stmt_) return;
   if (owned_) {
     sqlite3_finalize(stmt_);
     return;
@@ -54,6 +55,8 @@ bool SqliteStatement::step() {
   if (rc == SQLITE_DONE) return false;
   fail(db_, "running a statement");
 }
+
+bool SqliteStatement::readOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
 
 qint64 SqliteStatement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
 
@@ -107,6 +110,13 @@ SqliteStatement SqliteConnection::prepare(const QString& sql) {
   return SqliteStatement(db_, stmt, !cached);
 }
 
-qint64 SqliteConnection::changes() const { return sqlite3_changes64(db_); }
+SqliteStatement SqliteConnection::read(const QString& sql) {
+  SqliteStatement stmt = prepare(sql);
+  if (!stmt.readOnly())
+    throw core::Error(core::StatusCode::Internal, QStringLiteral("A statement that writes must run in a transaction"));
+  return stmt;
+}
+
+void SqliteConnection::pragma(const QString& setting) { exec(QStringLiteral("PRAGMA ") + setting); }
 
 }  // namespace oravel::backend

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,6 +16,8 @@ namespace oravel::backend {
 class SqliteStatement {
  public:
   SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, bool owned) : db_(db), stmt_(stmt), owned_(owned) {}
+  SqliteStatement(SqliteStatement&& other) noexcept
+      : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), owned_(other.owned_) {}
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
   ~SqliteStatement();
@@ -27,6 +30,8 @@ class SqliteStatement {
   bool step();
   void exec() { while (step()) {} }
 
+  // True when running it cannot change the database.
+  bool readOnly() const;
   qint64 integer(int column) const;
   QString text(int column) const;
   QByteArray blob(int column) const;
@@ -38,7 +43,10 @@ class SqliteStatement {
 };
 
 // A SQLite connection with the store's SQL functions registered and a cache
-// of prepared statements.
+// of prepared statements. On its own it only reads: every statement that
+// changes the database is prepared through a SqliteTransaction, so a write
+// outside a transaction does not compile (and `read` refuses one that
+// slips through as SQL text).
 class SqliteConnection {
  public:
   // Opens (creating when asked) the database at `path`; throws Error(INTERNAL) on failure.
@@ -47,11 +55,17 @@ class SqliteConnection {
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-  void exec(const QString& sql);
-  SqliteStatement prepare(const QString& sql);
-  qint64 changes() const;
+  // A statement that reads only; throws Error(INTERNAL) for one that would write.
+  SqliteStatement read(const QString& sql);
+  // Sets a connection option ("journal_mode=WAL"); not inside a transaction.
+  void pragma(const QString& setting);
 
  private:
+  friend class SqliteTransaction;
+  friend class SqliteSnapshot;
+  void exec(const QString& sql);
+  SqliteStatement prepare(const QString& sql);
+
   sqlite3* db_ = nullptr;
   QHash<QString, sqlite3_stmt*> cache_;
 };

@@ -5,6 +5,7 @@
 #include "backend/accounts/identity_service.h"
 #include "backend/document_store.h"
 #include "core/error.h"
+#include "core/schema.h"
 
 namespace oravel::backend {
 
@@ -12,16 +13,17 @@ namespace {
 
 using core::ResourcePath;
 using core::Value;
+namespace profileField = schema::profile;
 
-const QString kDeleted = QStringLiteral("deleted");
+const QString kDeleted = schema::status::kDeleted;
 
-ResourcePath profilePath(const QString& uid) { return ResourcePath::fromSegments({QStringLiteral("userProfiles"), uid}); }
+ResourcePath profilePath(const QString& uid) { return ResourcePath::fromSegments({schema::collection::kUserProfiles, uid}); }
 ResourcePath backupPath(const QString& uid) {
-  return ResourcePath::fromSegments({QLatin1String(AccountDeletion::kBackupCollection), uid});
+  return ResourcePath::fromSegments({schema::collection::kDeletedAccounts, uid});
 }
 
 QString statusOf(const core::Document& profile) {
-  const Value status = profile.fields.value(QStringLiteral("status"));
+  const Value status = profile.fields.value(profileField::kStatus);
   return status.kind() == Value::Kind::String ? status.toString() : QString();
 }
 
@@ -42,10 +44,10 @@ QJsonValue AccountDeletion::markDeleted(const FunctionCall& call) {
   if (statusOf(*profile) == kDeleted) return message;
   const Value now = Value::timestamp(core::Timestamp::fromMicros(identity_.nowMs() * 1000));
   // The state before deletion is kept where no client can read or change it.
-  core::ValueMap backup{{QStringLiteral("status"), Value::string(statusOf(*profile))}, {QStringLiteral("dateDeleted"), now}};
+  core::ValueMap backup{{profileField::kStatus, Value::string(statusOf(*profile))}, {profileField::kDateDeleted, now}};
   store_.commit({core::Write::set(backupPath(uid), backup),
-                 core::Write::update(profilePath(uid), {{core::FieldPath::parse(QStringLiteral("status")), Value::string(kDeleted)},
-                                                        {core::FieldPath::parse(QStringLiteral("dateDeleted")), now}})});
+                 core::Write::update(profilePath(uid), {{core::FieldPath::parse(profileField::kStatus), Value::string(kDeleted)},
+                                                        {core::FieldPath::parse(profileField::kDateDeleted), now}})});
   return message;
 }
 
@@ -55,17 +57,17 @@ QJsonValue AccountDeletion::restore(const FunctionCall& call) {
   const auto profile = store_.get(profilePath(uid));
   if (!profile || statusOf(*profile) != kDeleted)
     throw core::Error(core::StatusCode::FailedPrecondition, QStringLiteral("The account is not deleted"));
-  if (wholeDaysSince(profile->fields.value(QStringLiteral("dateDeleted"))) > settings_.retentionDays)
+  if (wholeDaysSince(profile->fields.value(profileField::kDateDeleted)) > settings_.retentionDays)
     throw core::Error(core::StatusCode::FailedPrecondition,
                       QStringLiteral("The account was deleted more than %1 days ago").arg(settings_.retentionDays));
   const auto backup = store_.get(backupPath(uid));
   QString previous = backup ? statusOf(*backup) : QString();
-  if (previous.isEmpty() || previous == kDeleted) previous = QStringLiteral("active");
+  if (previous.isEmpty() || previous == kDeleted) previous = schema::status::kActive;
   core::Write revert;
   revert.document = profilePath(uid);
-  revert.fields = {{QStringLiteral("status"), Value::string(previous)}};
-  revert.updateMask = QList<core::FieldPath>{core::FieldPath::parse(QStringLiteral("status")),
-                                             core::FieldPath::parse(QStringLiteral("dateDeleted"))};
+  revert.fields = {{profileField::kStatus, Value::string(previous)}};
+  revert.updateMask = QList<core::FieldPath>{core::FieldPath::parse(profileField::kStatus),
+                                             core::FieldPath::parse(profileField::kDateDeleted)};
   revert.precondition.exists = true;
   store_.commit({revert, core::Write::remove(backupPath(uid))});
   return QStringLiteral("Your account has been restored.");
@@ -73,8 +75,8 @@ QJsonValue AccountDeletion::restore(const FunctionCall& call) {
 
 void AccountDeletion::purge(const QString& uid) {
   core::Query names;
-  names.collectionId = QStringLiteral("usernames");
-  names.filters.append({core::FieldPath::parse(QStringLiteral("userid")), core::Query::Operator::Equal, Value::string(uid)});
+  names.collectionId = schema::collection::kUsernames;
+  names.filters.append({core::FieldPath::parse(schema::usernameClaim::kUserId), core::Query::Operator::Equal, Value::string(uid)});
   QList<core::Write> writes{core::Write::remove(profilePath(uid)), core::Write::remove(backupPath(uid))};
   for (const auto& claim : store_.runQuery(names)) writes.append(core::Write::remove(claim.path));
   store_.commit(writes);
@@ -83,11 +85,11 @@ void AccountDeletion::purge(const QString& uid) {
 
 int AccountDeletion::purgeExpired() {
   core::Query deleted;
-  deleted.collectionId = QStringLiteral("userProfiles");
-  deleted.filters.append({core::FieldPath::parse(QStringLiteral("status")), core::Query::Operator::Equal, Value::string(kDeleted)});
+  deleted.collectionId = schema::collection::kUserProfiles;
+  deleted.filters.append({core::FieldPath::parse(profileField::kStatus), core::Query::Operator::Equal, Value::string(kDeleted)});
   int purged = 0;
   for (const auto& profile : store_.runQuery(deleted)) {
-    const Value date = profile.fields.value(QStringLiteral("dateDeleted"));
+    const Value date = profile.fields.value(profileField::kDateDeleted);
     if (date.kind() != Value::Kind::Timestamp || wholeDaysSince(date) <= settings_.retentionDays) continue;
     purge(profile.id());
     ++purged;

@@ -27,7 +27,6 @@ class AccountDeletion {
   // profile, the usernames, the account itself. Returns how many.
   int purgeExpired();
 
-  static constexpr const char* kBackupCollection = "_deletedAccounts";
 
  private:
   qint64 wholeDaysSince(const core::Value& dateDeleted) const;

@@ -5,6 +5,7 @@
 
 #include "backend/document_store.h"
 #include "core/error.h"
+#include "core/schema.h"
 
 namespace oravel::backend {
 
@@ -25,17 +26,20 @@ QJsonValue MemberLookup::call(const FunctionCall& call) const {
   if (!username.match(name).hasMatch()) return QJsonValue::Null;
   std::optional<core::Document> claim;
   try {
-    claim = store_.get(core::ResourcePath::fromSegments({QStringLiteral("usernames"), name.toLower()}));
+    claim = store_.get(core::ResourcePath::fromSegments({schema::collection::kUsernames, name.toLower()}));
   } catch (const core::Error&) {
     return QJsonValue::Null;  // a reserved id such as "__x__" or ".." names nobody
   }
   if (!claim) return QJsonValue::Null;
-  const auto uid = textField(claim->fields, QStringLiteral("userid"));
+  const auto uid = textField(claim->fields, schema::usernameClaim::kUserId);
   if (!uid || uid->isEmpty()) return QJsonValue::Null;
-  const auto profile = store_.get(core::ResourcePath::fromSegments({QStringLiteral("userProfiles"), *uid}));
-  if (!profile || textField(profile->fields, QStringLiteral("status")) == QStringLiteral("deleted")) return QJsonValue::Null;
-  QJsonObject snippet{{"id", *uid}, {"username", textField(profile->fields, QStringLiteral("username")).value_or(name)}};
-  if (const auto displayName = textField(profile->fields, QStringLiteral("displayName"))) snippet.insert("displayName", *displayName);
+  const auto profile = store_.get(core::ResourcePath::fromSegments({schema::collection::kUserProfiles, *uid}));
+  if (!profile || textField(profile->fields, schema::profile::kStatus) == schema::status::kDeleted) return QJsonValue::Null;
+  // The answer is an author snippet.
+  QJsonObject snippet{{schema::snippet::kId, *uid},
+                      {schema::snippet::kUsername, textField(profile->fields, schema::profile::kUsername).value_or(name)}};
+  if (const auto displayName = textField(profile->fields, schema::profile::kDisplayName))
+    snippet.insert(schema::snippet::kDisplayName, *displayName);
   return snippet;
 }
 

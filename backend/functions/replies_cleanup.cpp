@@ -4,6 +4,7 @@
 
 #include "backend/document_store.h"
 #include "core/error.h"
+#include "core/schema.h"
 
 namespace oravel::backend {
 
@@ -39,10 +40,11 @@ QJsonValue RepliesCleanup::call(const FunctionCall& call) const {
   // Replies live under their post, which the call does not name: look
   // through the posts for a response of that id with replies or counts.
   int removed = 0;
-  for (const auto& post : store_.runQuery(collectionQuery(core::ResourcePath::parse(QStringLiteral("posts"))))) {
-    const core::ResourcePath response = post.path.child(QStringLiteral("responses")).child(responseId);
-    const auto replies = response.child(QStringLiteral("replies"));
-    const auto shards = response.child(QStringLiteral("_counter_shards_"));
+  using namespace schema::collection;
+  for (const auto& post : store_.runQuery(collectionQuery(core::ResourcePath::fromSegments({kPosts})))) {
+    const core::ResourcePath response = post.path.child(kResponses).child(responseId);
+    const auto replies = response.child(kReplies);
+    const auto shards = response.child(kCounterShards);
     const bool hasReplies = !store_.runQuery(collectionQuery(replies, 1)).isEmpty();
     const bool hasShards = !store_.runQuery(collectionQuery(shards, 1)).isEmpty();
     if (!hasReplies && !hasShards) continue;

@@ -1,21 +1,19 @@
 #include "backend/rules/profile_rules.h"
 
-#include <QRegularExpression>
+#include "core/schema.h"
+#include "core/username_rule.h"
 
 namespace oravel::backend {
 
 namespace {
 
 using Op = AccessRequest::Operation;
+namespace profileField = schema::profile;
 
-const QSet<QString> kProfileFields{"username", "displayName", "status", "receiveProductUpdates", "progress"};
-const QSet<QString> kProfileEdits{"username", "displayName", "receiveProductUpdates", "progress"};
-
-bool isUsername(const QString& name) {
-  static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_.-]{3,30}$"));
-  return pattern.match(name).hasMatch() && !name.contains(QLatin1String("...")) &&
-         !name.contains(QLatin1String("---")) && !name.contains(QLatin1String("___"));
-}
+const QSet<QString> kProfileFields{profileField::kUsername, profileField::kDisplayName, profileField::kStatus,
+                                   profileField::kReceiveProductUpdates, profileField::kProgress};
+const QSet<QString> kProfileEdits{profileField::kUsername, profileField::kDisplayName, profileField::kReceiveProductUpdates,
+                                  profileField::kProgress};
 
 bool isKind(const core::ValueMap& fields, const QString& key, std::initializer_list<core::Value::Kind> kinds) {
   if (!fields.contains(key)) return true;
@@ -41,17 +39,17 @@ void ProfileRules::checkProfile(const RuleContext& c) {
   for (const QString& field : changed)
     RuleContext::require(allowed.contains(field), QStringLiteral("field %1 may not be set here").arg(field));
   if (op == Op::Create)
-    RuleContext::require(RuleContext::text(doc, QStringLiteral("status")) == QStringLiteral("active"),
+    RuleContext::require(RuleContext::text(doc, profileField::kStatus) == schema::status::kActive,
                          QStringLiteral("a new profile is active"));
   using K = core::Value::Kind;
-  RuleContext::require(isKind(doc, QStringLiteral("displayName"), {K::Null, K::String}) &&
-                           isKind(doc, QStringLiteral("receiveProductUpdates"), {K::Boolean}) &&
-                           isKind(doc, QStringLiteral("progress"), {K::Null, K::Map}) &&
-                           isKind(doc, QStringLiteral("username"), {K::Null, K::String}),
+  RuleContext::require(isKind(doc, profileField::kDisplayName, {K::Null, K::String}) &&
+                           isKind(doc, profileField::kReceiveProductUpdates, {K::Boolean}) &&
+                           isKind(doc, profileField::kProgress, {K::Null, K::Map}) &&
+                           isKind(doc, profileField::kUsername, {K::Null, K::String}),
                        QStringLiteral("a profile field has the wrong type"));
   // An absent username and a null one are the same: none chosen yet.
-  if (c.before().value(QStringLiteral("username")) != doc.value(QStringLiteral("username"))) {
-    const auto username = RuleContext::text(doc, QStringLiteral("username"));
+  if (c.before().value(profileField::kUsername) != doc.value(profileField::kUsername)) {
+    const auto username = RuleContext::text(doc, profileField::kUsername);
     RuleContext::require(username.has_value(), QStringLiteral("a username is not removed"));
     requireClaim(c, *username);
   }
@@ -60,20 +58,20 @@ void ProfileRules::checkProfile(const RuleContext& c) {
 // The same commit must create usernames/{lower-cased name} for this member.
 void ProfileRules::requireClaim(const RuleContext& c, const QString& username) {
   RuleContext::require(c.commit != nullptr, QStringLiteral("a username is set in one commit with its claim"));
-  const core::ResourcePath claim = core::ResourcePath::fromSegments({QStringLiteral("usernames"), username.toLower()});
+  const core::ResourcePath claim = core::ResourcePath::fromSegments({schema::collection::kUsernames, username.toLower()});
   for (const core::Write& w : *c.commit) {
     if (!(w.document == claim)) continue;
-    if (RuleContext::writtenField(w, QStringLiteral("userid")) == core::Value::string(*c.uid)) return;
+    if (RuleContext::writtenField(w, schema::usernameClaim::kUserId) == core::Value::string(*c.uid)) return;
   }
   RuleContext::deny(QStringLiteral("the username must be claimed in the same commit"));
 }
 
 void ProfileRules::requireProfileNaming(const RuleContext& c, const QString& name) {
   RuleContext::require(c.commit != nullptr, QStringLiteral("a username is claimed in one commit with the profile"));
-  const core::ResourcePath profile = core::ResourcePath::fromSegments({QStringLiteral("userProfiles"), *c.uid});
+  const core::ResourcePath profile = core::ResourcePath::fromSegments({schema::collection::kUserProfiles, *c.uid});
   for (const core::Write& w : *c.commit) {
     if (!(w.document == profile)) continue;
-    const auto written = RuleContext::writtenField(w, QStringLiteral("username"));
+    const auto written = RuleContext::writtenField(w, profileField::kUsername);
     if (written && written->kind() == core::Value::Kind::String && written->toString().toLower() == name) return;
   }
   RuleContext::deny(QStringLiteral("the claim must write the name into the claimant's profile"));
@@ -85,9 +83,9 @@ void ProfileRules::checkUsername(const RuleContext& c) {
   RuleContext::require(op == Op::Create, QStringLiteral("usernames are never changed or released by clients"));
   RuleContext::require(c.signedIn(), QStringLiteral("sign in to claim a username"));
   const QString name = c.segments()[1];
-  RuleContext::require(name == name.toLower() && isUsername(name), QStringLiteral("not a valid username"));
+  RuleContext::require(name == name.toLower() && core::UsernameRule::accepts(name), QStringLiteral("not a valid username"));
   const core::ValueMap& doc = c.after();
-  RuleContext::require(doc.size() == 1 && RuleContext::text(doc, QStringLiteral("userid")) == c.uid,
+  RuleContext::require(doc.size() == 1 && RuleContext::text(doc, schema::usernameClaim::kUserId) == c.uid,
                        QStringLiteral("a claim holds only the claimant's userid"));
   requireProfileNaming(c, name);
 }

@@ -4,16 +4,17 @@
 #include "backend/rules/content_rules.h"
 #include "backend/rules/counter_shard_rules.h"
 #include "backend/rules/profile_rules.h"
+#include "core/schema.h"
 
 namespace oravel::backend {
 
 namespace {
 
-bool collectionsAre(const QStringList& s, std::initializer_list<const char*> names) {
+bool collectionsAre(const QStringList& s, std::initializer_list<schema::Name> names) {
   if (s.size() != qsizetype(names.size()) * 2 && s.size() != qsizetype(names.size()) * 2 - 1) return false;
   qsizetype i = 0;
-  for (const char* name : names) {
-    if (s[i] != QLatin1String(name)) return false;
+  for (const schema::Name name : names) {
+    if (s[i] != name) return false;
     i += 2;
   }
   return true;
@@ -37,22 +38,22 @@ void SecurityRules::check(const AccessRequest& request) const {
 }
 
 void SecurityRules::dispatch(const RuleContext& c) const {
+  using namespace schema::collection;
   const QStringList& s = c.segments();
   const bool document = c.request.path.isDocument();
-  if (s.contains(QStringLiteral("_counter_shards_"))) {
-    const bool postShard = s.size() == 4 && s[0] == QLatin1String("posts") && s[2] == QLatin1String("_counter_shards_");
-    const bool responseShard = s.size() == 6 && collectionsAre(s.mid(0, 4), {"posts", "responses"}) &&
-                               s[4] == QLatin1String("_counter_shards_");
+  if (s.contains(kCounterShards)) {
+    const bool postShard = s.size() == 4 && s[0] == kPosts && s[2] == kCounterShards;
+    const bool responseShard = s.size() == 6 && collectionsAre(s.mid(0, 4), {kPosts, kResponses}) && s[4] == kCounterShards;
     RuleContext::require(postShard || responseShard, QStringLiteral("no counter here"));
     return CounterShardRules::check(c);
   }
-  if (collectionsAre(s, {"posts", "responses", "replies"}) && s.size() >= 5)
+  if (collectionsAre(s, {kPosts, kResponses, kReplies}) && s.size() >= 5)
     return ContentRules::check(c, ContentRules::Kind::Reply);
-  if (collectionsAre(s, {"posts", "responses"}) && s.size() >= 3)
+  if (collectionsAre(s, {kPosts, kResponses}) && s.size() >= 3)
     return ContentRules::check(c, ContentRules::Kind::Response);
-  if (collectionsAre(s, {"posts"})) return ContentRules::check(c, ContentRules::Kind::Post);
-  if (collectionsAre(s, {"usernames"})) return ProfileRules::checkUsername(c);
-  if (collectionsAre(s, {"userProfiles"}) && document) return ProfileRules::checkProfile(c);
+  if (collectionsAre(s, {kPosts})) return ContentRules::check(c, ContentRules::Kind::Post);
+  if (collectionsAre(s, {kUsernames})) return ProfileRules::checkUsername(c);
+  if (collectionsAre(s, {kUserProfiles}) && document) return ProfileRules::checkProfile(c);
   RuleContext::deny();
 }
 

@@ -18,11 +18,15 @@
 #include "backend/backend_server.h"
 #include "backend/content_seeder.h"
 #include "backend/document_store.h"
+#include "backend/local_backend.h"
 #include "core/error.h"
+#include "core/schema.h"
 
 using namespace oravel;
 using core::Query;
 using core::Value;
+namespace content = schema::content;
+namespace collection = schema::collection;
 
 namespace {
 
@@ -52,9 +56,9 @@ double timeMedian(int runs, Fn&& fn) {
 
 Query homeQuery() {
   Query q;
-  q.collectionId = "posts";
-  q.filters = {{core::FieldPath::parse("status"), Query::Operator::Equal, Value::string("published")}};
-  q.orderBy = {{core::FieldPath::parse("datePublished"), Query::Direction::Descending}};
+  q.collectionId = collection::kPosts;
+  q.filters = {{core::FieldPath::parse(content::kStatus), Query::Operator::Equal, Value::string(schema::status::kPublished)}};
+  q.orderBy = {{core::FieldPath::parse(content::kDatePublished), Query::Direction::Descending}};
   q.limit = 9;
   return q;
 }
@@ -84,7 +88,7 @@ std::unique_ptr<backend::DocumentStore> seeded(const QString& dir, qint64 posts,
 
 QStringList someAuthors(backend::DocumentStore& store, int n) {
   Query q;
-  q.collectionId = "userProfiles";
+  q.collectionId = collection::kUserProfiles;
   q.limit = n;
   QStringList ids;
   for (const auto& d : store.runQuery(q)) ids.append(d.id());
@@ -115,10 +119,12 @@ void measureAll(backend::DocumentStore& store) {
   qint64 total = 0;
   const double countMs = timeMedian(authors.size() * 4, [&](int i) {
              Query q;
-             q.collectionId = "posts";
-             q.filters = {{core::FieldPath::parse("author.id"), Query::Operator::Equal, Value::string(authors[i % authors.size()])},
-                          {core::FieldPath::parse("status"), Query::Operator::Equal, Value::string("published")}};
-             q.orderBy = {{core::FieldPath::parse("datePublished"), Query::Direction::Descending}};
+             q.collectionId = collection::kPosts;
+             q.filters = {{core::FieldPath::parse(content::kAuthorIdPath), Query::Operator::Equal,
+                           Value::string(authors[i % authors.size()])},
+                          {core::FieldPath::parse(content::kStatus), Query::Operator::Equal,
+                           Value::string(schema::status::kPublished)}};
+             q.orderBy = {{core::FieldPath::parse(content::kDatePublished), Query::Direction::Descending}};
              total += store.count(q);
            });
   line(QStringLiteral("count of a member's published posts: median %1 ms (average %2 posts per member)")
@@ -130,27 +136,29 @@ void measureAll(backend::DocumentStore& store) {
            .arg(timeMedian(300, [&](int) {
              Query q;
              q.parent = post;
-             q.collectionId = "responses";
-             q.orderBy = {{core::FieldPath::parse("datePublished"), Query::Direction::Descending}};
+             q.collectionId = collection::kResponses;
+             q.orderBy = {{core::FieldPath::parse(content::kDatePublished), Query::Direction::Descending}};
              q.limit = 9;
              store.runQuery(q);
            }), 0, 'f', 3));
 
-  const core::ValueMap fields{{"author", Value::map({{"username", Value::string("bench")}, {"displayName", Value::string("Bench")},
-                                                     {"id", Value::string("bench-user")}})},
-                              {"body", Value::string(QString(600, u'x'))},
-                              {"datePublished", Value::timestamp(core::Timestamp::now())},
-                              {"status", Value::string("published")},
-                              {"statusContext", Value::string("")},
-                              {"category", Value::string("news")},
-                              {"title", Value::string("Benchmark post")}};
+  namespace snippet = schema::snippet;
+  const core::ValueMap fields{
+      {content::kAuthor, Value::map({{snippet::kUsername, Value::string("bench")}, {snippet::kDisplayName, Value::string("Bench")},
+                                     {snippet::kId, Value::string("bench-user")}})},
+      {content::kBody, Value::string(QString(600, u'x'))},
+      {content::kDatePublished, Value::timestamp(core::Timestamp::now())},
+      {content::kStatus, Value::string(schema::status::kPublished)},
+      {content::kStatusContext, Value::string("")},
+      {schema::post::kCategory, Value::string(schema::category::kNews)},
+      {schema::post::kTitle, Value::string("Benchmark post")}};
   line(QStringLiteral("add a post document:             median %1 ms")
-           .arg(timeMedian(300, [&](int) { store.add(core::ResourcePath::parse("posts"), fields); }), 0, 'f', 3));
+           .arg(timeMedian(300, [&](int) { store.add(core::ResourcePath::fromSegments({collection::kPosts}), fields); }), 0, 'f', 3));
 }
 
 void measureCounter(backend::DocumentStore& store) {
-  const auto counted = core::ResourcePath::parse("posts/counted");
-  store.commit({core::Write::set(counted, {{"title", Value::string("counted")}})});
+  const auto counted = core::ResourcePath::fromSegments({collection::kPosts, "counted"});
+  store.commit({core::Write::set(counted, {{schema::post::kTitle, Value::string("counted")}})});
   constexpr int kWriters = 8, kEach = 1000;
   QElapsedTimer t;
   t.start();
@@ -159,16 +167,56 @@ void measureCounter(backend::DocumentStore& store) {
     writers.emplace_back([&] {
       for (int i = 0; i < kEach; ++i) {
         // As the app's counter does: a set-with-merge increment on a new shard.
-        const auto shard = counted.child("_counter_shards_").child(backend::DocumentStore::newDocumentId());
-        store.commit({core::Write::merge(shard, {{"views", Value::increment(Value::integer(1))}})});
+        const auto shard = counted.child(collection::kCounterShards).child(backend::DocumentStore::newDocumentId());
+        store.commit({core::Write::merge(shard, {{schema::post::kViews, Value::increment(Value::integer(1))}})});
       }
     });
   }
   for (auto& w : writers) w.join();
-  const qint64 views = store.get(counted)->fields.value("views").toInteger();
+  const qint64 views = store.get(counted)->fields.value(schema::post::kViews).toInteger();
   line(QStringLiteral("8 writers x 1000 increments: total %1 of %2 (%3), %4 increments/s")
            .arg(views).arg(kWriters * kEach).arg(views == kWriters * kEach ? "none lost" : "LOST INCREMENTS")
            .arg(kWriters * kEach * 1000.0 / std::max<qint64>(1, t.elapsed()), 0, 'f', 0));
+}
+
+// Quitting the app ends its embedded backend: the server stops (an idle
+// kept-alive connection of the app's own client open, a long poll waiting)
+// and the stores close. Measured from the start of the stop to the end of
+// the destruction.
+void measureQuit(const QString& work) {
+  QList<qint64> samples, stops;
+  for (int run = 0; run < 10; ++run) {
+    const QString dir = QDir(work).filePath(QStringLiteral("quit-%1").arg(run));
+    auto backend = std::make_unique<backend::LocalBackend>(dir);
+    const int port = backend->start();
+    httplib::Client client("127.0.0.1", port);
+    client.set_keep_alive(true);
+    const std::string root = "/v1/projects/bench/databases/(default)/documents";
+    for (int i = 0; i < 20; ++i)
+      client.Post(root + "/notes", R"({"fields":{"text":{"stringValue":"kept"}}})", "application/json");
+    std::thread poll([port, root] {
+      httplib::Client waiting("127.0.0.1", port);
+      waiting.set_read_timeout(60, 0);
+      waiting.Get(root + ":sequence?after=1000000&timeout=60");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    QElapsedTimer t;
+    t.start();
+    backend->stop();
+    stops.append(t.nsecsElapsed());
+    backend.reset();
+    samples.append(t.nsecsElapsed());
+    poll.join();
+    QDir(dir).removeRecursively();
+  }
+  std::sort(samples.begin(), samples.end());
+  std::sort(stops.begin(), stops.end());
+  line(QStringLiteral("quit with a kept-alive connection and a long poll open: server stopped after median %1 ms"
+                      " (max %2 ms), stores closed after median %3 ms (max %4 ms)")
+           .arg(stops[stops.size() / 2] / 1e6, 0, 'f', 1)
+           .arg(stops.last() / 1e6, 0, 'f', 1)
+           .arg(samples[samples.size() / 2] / 1e6, 0, 'f', 1)
+           .arg(samples.last() / 1e6, 0, 'f', 1));
 }
 
 void scaling(const QString& work) {
@@ -210,6 +258,7 @@ int main(int argc, char** argv) {
       measureCounter(*store);
     }
     QDir(main).removeRecursively();
+    measureQuit(temp.path());
     if (s.scaling) scaling(temp.path());
   } catch (const core::Error& e) {
     std::fprintf(stderr, "benchmark failed: %s\n", e.what());

@@ -4,6 +4,7 @@
 #include "backend/field_index.h"
 #include "backend/query_compiler.h"
 #include "backend/sqlite_connection.h"
+#include "core/schema.h"
 #include "store_fixture.h"
 
 namespace oravel::backend::testing {
@@ -12,6 +13,8 @@ namespace {
 using core::Query;
 using core::Value;
 using Op = core::Query::Operator;
+namespace content = schema::content;
+namespace status = schema::status;
 
 // The app's hot queries must be answered by one index range, in index
 // order, whatever the size of the collection: no scan, no sort.
@@ -25,22 +28,23 @@ class QueryPlanTest : public StoreTest {
     const QueryCompiler compiler(keys);
     const SqlQuery sql = count ? compiler.count(query) : compiler.select(query);
     SqliteConnection db(QDir(dir_.path()).filePath("documents.sqlite"), false);
-    auto stmt = db.prepare("EXPLAIN QUERY PLAN " + sql.sql);
+    auto stmt = db.read("EXPLAIN QUERY PLAN " + sql.sql);
     QStringList details;
     while (stmt.step()) details.append(stmt.text(3));
     return details.join(" | ");
   }
+  static core::FieldPath key(const QString& name) { return core::FieldPath::parse(name); }
   static Query posts() {
     Query q;
-    q.collectionId = "posts";
+    q.collectionId = schema::collection::kPosts;
     return q;
   }
 };
 
 TEST_F(QueryPlanTest, HomeListUsesTheStatusDateIndexWithoutSorting) {
   Query q = posts();
-  q.filters = {{field("status"), Op::Equal, Value::string("published")}};
-  q.orderBy = {{field("datePublished"), Query::Direction::Descending}};
+  q.filters = {{key(content::kStatus), Op::Equal, Value::string(status::kPublished)}};
+  q.orderBy = {{key(content::kDatePublished), Query::Direction::Descending}};
   q.limit = 9;
   const QString p = plan(q);
   EXPECT_TRUE(p.contains("USING INDEX field_index_")) << p.toStdString();
@@ -49,15 +53,17 @@ TEST_F(QueryPlanTest, HomeListUsesTheStatusDateIndexWithoutSorting) {
 
 TEST_F(QueryPlanTest, MembersPostsAndTheirCountUseTheAuthorIndex) {
   Query mine = posts();
-  mine.filters = {{field("author.id"), Op::Equal, Value::string("u1")}, {field("status"), Op::NotEqual, Value::string("deleted")}};
-  mine.orderBy = {{field("status"), Query::Direction::Descending}, {field("datePublished"), Query::Direction::Descending}};
+  mine.filters = {{key(content::kAuthorIdPath), Op::Equal, Value::string("u1")},
+                  {key(content::kStatus), Op::NotEqual, Value::string(status::kDeleted)}};
+  mine.orderBy = {{key(content::kStatus), Query::Direction::Descending}, {key(content::kDatePublished), Query::Direction::Descending}};
   const QString list = plan(mine);
   EXPECT_TRUE(list.contains("USING INDEX field_index_")) << list.toStdString();
   EXPECT_FALSE(list.contains("TEMP B-TREE")) << list.toStdString();
 
   Query count = posts();
-  count.filters = {{field("author.id"), Op::Equal, Value::string("u1")}, {field("status"), Op::Equal, Value::string("published")}};
-  count.orderBy = {{field("datePublished"), Query::Direction::Descending}};
+  count.filters = {{key(content::kAuthorIdPath), Op::Equal, Value::string("u1")},
+                   {key(content::kStatus), Op::Equal, Value::string(status::kPublished)}};
+  count.orderBy = {{key(content::kDatePublished), Query::Direction::Descending}};
   const QString counted = plan(count, true);
   // Every condition is an index constraint, so counting reads no document.
   EXPECT_TRUE(counted.contains("USING INDEX field_index_")) << counted.toStdString();
@@ -66,9 +72,9 @@ TEST_F(QueryPlanTest, MembersPostsAndTheirCountUseTheAuthorIndex) {
 
 TEST_F(QueryPlanTest, CommentsOfAParentUseTheDateIndex) {
   Query q;
-  q.parent = path("posts/p");
-  q.collectionId = "responses";
-  q.orderBy = {{field("datePublished"), Query::Direction::Descending}};
+  q.parent = core::ResourcePath::fromSegments({schema::collection::kPosts, "p"});
+  q.collectionId = schema::collection::kResponses;
+  q.orderBy = {{key(content::kDatePublished), Query::Direction::Descending}};
   q.limit = 9;
   const QString p = plan(q);
   EXPECT_TRUE(p.contains("USING INDEX field_index_")) << p.toStdString();

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <thread>
 
+#include "core/schema.h"
 #include "services_fixture.h"
 
 namespace oravel::backend::testing {
@@ -13,15 +14,18 @@ namespace {
 
 using core::Value;
 using core::Write;
+namespace profileField = schema::profile;
+namespace status = schema::status;
 
 class ServerFunctionsTest : public ServicesFixture {
  protected:
   QJsonObject mail(const QString& to, const QString& replyTo = QString()) {
     return QJsonObject{{"to", to}, {"replyTo", replyTo}, {"subject", "[Question] Lights?"}, {"body", "What were they?"}};
   }
-  core::ValueMap fieldsOf(const QString& p) {
-    const auto doc = documents_->get(path(p));
-    return doc ? doc->fields : core::ValueMap{};
+  core::ValueMap fieldsOf(const QString& p) { return fieldsOf(path(p)); }
+  core::ValueMap fieldsOf(const core::ResourcePath& p) {
+    const auto found = documents_->get(p);
+    return found ? found->fields : core::ValueMap{};
   }
 };
 
@@ -93,29 +97,32 @@ TEST_F(ServerFunctionsTest, LookupGivesOnlyIdUsernameAndDisplayName) {
 }
 
 TEST_F(ServerFunctionsTest, RepliesOfADeletedResponseAreRemovedOnlyOnceItIsGone) {
-  documents_->commit({Write::set(path("posts/p1"), post(ann_)), Write::set(path("posts/p1/responses/r1"), comment(bob_, "p1")),
-                      Write::set(path("posts/p1/responses/r2"), comment(bob_, "p1"))});
+  using namespace schema::collection;
+  const core::ResourcePath post1 = doc({kPosts, "p1"});
+  const core::ResourcePath r1 = post1.child(kResponses).child("r1"), r2 = post1.child(kResponses).child("r2");
+  documents_->commit({Write::set(post1, post(ann_)), Write::set(r1, comment(bob_, "p1")), Write::set(r2, comment(bob_, "p1"))});
   for (const char* reply : {"x1", "x2", "x3"})
-    documents_->commit({Write::set(path(QStringLiteral("posts/p1/responses/r1/replies/") + reply), comment(ann_, "p1", "r1")),
-                        Write::merge(path(QStringLiteral("posts/p1/responses/r1/_counter_shards_/") + reply),
-                                     {{QStringLiteral("replies"), Value::increment(Value::integer(1))}})});
-  documents_->commit({Write::set(path("posts/p1/responses/r2/replies/y1"), comment(ann_, "p1", "r2")),
-                      Write::merge(path("posts/p1/_counter_shards_/s"), {{QStringLiteral("responses"), Value::increment(Value::integer(2))}})});
-  EXPECT_EQ(fieldsOf("posts/p1/responses/r1").value(QStringLiteral("replies")), Value::integer(3));
+    documents_->commit({Write::set(r1.child(kReplies).child(reply), comment(ann_, "p1", "r1")),
+                        Write::merge(r1.child(kCounterShards).child(reply),
+                                     {{schema::comment::kReplies, Value::increment(Value::integer(1))}})});
+  documents_->commit({Write::set(r2.child(kReplies).child("y1"), comment(ann_, "p1", "r2")),
+                      Write::merge(post1.child(kCounterShards).child("s"),
+                                   {{schema::post::kResponses, Value::increment(Value::integer(2))}})});
+  EXPECT_EQ(fieldsOf(r1).value(schema::comment::kReplies), Value::integer(3));
 
   EXPECT_EQ(statusName(callFunction(QStringLiteral("deleteRepliesOfDeletedResponse"), QJsonObject{{"responseId", "r1"}}, QString())),
             QStringLiteral("UNAUTHENTICATED"));
   EXPECT_EQ(statusName(callFunction(QStringLiteral("deleteRepliesOfDeletedResponse"), QJsonObject{{"responseId", "r1"}}, bob_.idToken)),
             QStringLiteral("FAILED_PRECONDITION"));
-  EXPECT_TRUE(documents_->get(path("posts/p1/responses/r1/replies/x1")));
+  EXPECT_TRUE(documents_->get(r1.child(kReplies).child("x1")));
 
-  documents_->commit({Write::remove(path("posts/p1/responses/r1"))});
+  documents_->commit({Write::remove(r1)});
   const QJsonObject answer = callFunction(QStringLiteral("deleteRepliesOfDeletedResponse"), QJsonObject{{"responseId", "r1"}}, bob_.idToken);
   EXPECT_EQ(answer.value("result").toObject().value("deletedReplies").toInt(), 3);
-  for (const char* gone : {"posts/p1/responses/r1/replies/x1", "posts/p1/responses/r1/replies/x3", "posts/p1/responses/r1/_counter_shards_/x2"})
-    EXPECT_FALSE(documents_->get(path(QString::fromLatin1(gone)))) << gone;
-  EXPECT_TRUE(documents_->get(path("posts/p1/responses/r2/replies/y1")));
-  EXPECT_EQ(fieldsOf("posts/p1").value(QStringLiteral("responses")), Value::integer(2));
+  for (const auto& gone : {r1.child(kReplies).child("x1"), r1.child(kReplies).child("x3"), r1.child(kCounterShards).child("x2")})
+    EXPECT_FALSE(documents_->get(gone)) << gone.toString().toStdString();
+  EXPECT_TRUE(documents_->get(r2.child(kReplies).child("y1")));
+  EXPECT_EQ(fieldsOf(post1).value(schema::post::kResponses), Value::integer(2));
   // A response that never had replies: nothing to do.
   EXPECT_EQ(callFunction(QStringLiteral("deleteRepliesOfDeletedResponse"), QJsonObject{{"responseId", "r9"}}, bob_.idToken)
                 .value("result").toObject().value("deletedReplies").toInt(-1), 0);
@@ -127,17 +134,17 @@ TEST_F(ServerFunctionsTest, DeletionAndRestoreOnlyForThatMemberWithinThirtyDays)
             QStringLiteral("PERMISSION_DENIED"));
   EXPECT_EQ(statusName(callFunction(QStringLiteral("markProfileAndUsernameAndMediaAsDeleted"), uid, QString())),
             QStringLiteral("UNAUTHENTICATED"));
-  EXPECT_EQ(fieldsOf("userProfiles/" + ann_.uid).value(QStringLiteral("status")), text(QStringLiteral("active")));
+  EXPECT_EQ(fieldsOf(profilePath(ann_)).value(profileField::kStatus), text(status::kActive));
 
   const QJsonObject marked = callFunction(QStringLiteral("markProfileAndUsernameAndMediaAsDeleted"), uid, ann_.idToken);
   EXPECT_TRUE(marked.value("result").toString().contains(QStringLiteral("30 days")));
-  core::ValueMap profile = fieldsOf("userProfiles/" + ann_.uid);
-  EXPECT_EQ(profile.value(QStringLiteral("status")), text(QStringLiteral("deleted")));
-  EXPECT_EQ(profile.value(QStringLiteral("dateDeleted")), Value::timestamp(core::Timestamp::fromMicros(nowMs_ * 1000)));
-  EXPECT_EQ(fieldsOf(QStringLiteral("usernames/ann.lee")).value(QStringLiteral("userid")), text(ann_.uid));
+  core::ValueMap profile = fieldsOf(profilePath(ann_));
+  EXPECT_EQ(profile.value(profileField::kStatus), text(status::kDeleted));
+  EXPECT_EQ(profile.value(profileField::kDateDeleted), Value::timestamp(core::Timestamp::fromMicros(nowMs_ * 1000)));
+  EXPECT_EQ(fieldsOf(doc({schema::collection::kUsernames, "ann.lee"})).value(schema::usernameClaim::kUserId), text(ann_.uid));
   EXPECT_TRUE(callFunction(QStringLiteral("getIDAndDisplayName"), QJsonObject{{"username", "ann.lee"}}, QString()).value("result").isNull());
   // The member cannot undo it through the store.
-  EXPECT_EQ(statusOf([&] { documents_->commit({Write::update(path("userProfiles/" + ann_.uid), {{field("status"), text("active")}})}, as(ann_)); }),
+  EXPECT_EQ(statusOf([&] { documents_->commit({Write::update(profilePath(ann_), {{field(profileField::kStatus), text(status::kActive)}})}, as(ann_)); }),
             core::StatusCode::PermissionDenied);
 
   EXPECT_EQ(statusName(callFunction(QStringLiteral("restoreProfileAndUsernameAndMediaToPreDeletedState"), uid, bob_.idToken)),
@@ -145,10 +152,10 @@ TEST_F(ServerFunctionsTest, DeletionAndRestoreOnlyForThatMemberWithinThirtyDays)
   advanceSeconds(30 * 86400);
   const QString fresh = call(QStringLiteral("signInWithPassword"), {{"email", "ann@example.org"}, {"password", "correct horse 1"}}).value("idToken").toString();
   EXPECT_TRUE(callFunction(QStringLiteral("restoreProfileAndUsernameAndMediaToPreDeletedState"), uid, fresh).contains("result"));
-  profile = fieldsOf("userProfiles/" + ann_.uid);
-  EXPECT_EQ(profile.value(QStringLiteral("status")), text(QStringLiteral("active")));
-  EXPECT_FALSE(profile.contains(QStringLiteral("dateDeleted")));
-  EXPECT_EQ(profile.value(QStringLiteral("username")), text(QStringLiteral("Ann.Lee")));
+  profile = fieldsOf(profilePath(ann_));
+  EXPECT_EQ(profile.value(profileField::kStatus), text(status::kActive));
+  EXPECT_FALSE(profile.contains(profileField::kDateDeleted));
+  EXPECT_EQ(profile.value(profileField::kUsername), text(QStringLiteral("Ann.Lee")));
   EXPECT_EQ(statusName(callFunction(QStringLiteral("restoreProfileAndUsernameAndMediaToPreDeletedState"), uid, fresh)),
             QStringLiteral("FAILED_PRECONDITION"));
 }
@@ -162,8 +169,8 @@ TEST_F(ServerFunctionsTest, AccountsDeletedLongerThanThirtyDaysArePurged) {
   EXPECT_EQ(statusName(callFunction(QStringLiteral("restoreProfileAndUsernameAndMediaToPreDeletedState"), QJsonObject{{"uid", ann_.uid}}, fresh)),
             QStringLiteral("FAILED_PRECONDITION"));
   EXPECT_EQ(deletion_->purgeExpired(), 1);
-  EXPECT_FALSE(documents_->get(path("userProfiles/" + ann_.uid)));
-  EXPECT_FALSE(documents_->get(path(QStringLiteral("usernames/ann.lee"))));
+  EXPECT_FALSE(documents_->get(profilePath(ann_)));
+  EXPECT_FALSE(documents_->get(doc({schema::collection::kUsernames, "ann.lee"})));
   EXPECT_FALSE(store_->byUid(ann_.uid));
   EXPECT_EQ(errorOf(QStringLiteral("signInWithPassword"), {{"email", "ann@example.org"}, {"password", "correct horse 1"}}),
             QStringLiteral("INVALID_LOGIN_CREDENTIALS"));

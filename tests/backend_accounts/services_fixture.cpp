@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 
 #include "core/rest_codec.h"
+#include "core/schema.h"
 
 namespace oravel::backend::testing {
 
@@ -17,10 +18,11 @@ void ServicesFixture::SetUp() {
   bob_ = member(QStringLiteral("bob@example.org"));
   // Ann's profile and name, written as the server would.
   core::ValueMap annProfile = profile();
-  annProfile[QStringLiteral("username")] = text(QStringLiteral("Ann.Lee"));
-  annProfile[QStringLiteral("displayName")] = text(QStringLiteral("Ann Lee"));
-  documents_->commit({core::Write::set(path("userProfiles/" + ann_.uid), annProfile),
-                      core::Write::set(path(QStringLiteral("usernames/ann.lee")), {{QStringLiteral("userid"), text(ann_.uid)}})});
+  annProfile[schema::profile::kUsername] = text(QStringLiteral("Ann.Lee"));
+  annProfile[schema::profile::kDisplayName] = text(QStringLiteral("Ann Lee"));
+  documents_->commit({core::Write::set(profilePath(ann_), annProfile),
+                      core::Write::set(doc({schema::collection::kUsernames, "ann.lee"}),
+                                       {{schema::usernameClaim::kUserId, text(ann_.uid)}})});
 }
 
 FunctionSettings ServicesFixture::functionSettings() const {
@@ -44,37 +46,43 @@ ServicesFixture::Member ServicesFixture::member(const QString& email) {
   return {answer.value("localId").toString(), answer.value("idToken").toString(), answer.value("refreshToken").toString()};
 }
 
+core::ResourcePath ServicesFixture::profilePath(const Member& m) {
+  return doc({schema::collection::kUserProfiles, m.uid});
+}
+
 core::ValueMap ServicesFixture::author(const Member& m, const QString& username) {
-  return {{QStringLiteral("username"), text(username)}, {QStringLiteral("displayName"), text(username)},
-          {QStringLiteral("id"), text(m.uid)}};
+  namespace snippet = schema::snippet;
+  return {{snippet::kUsername, text(username)}, {snippet::kDisplayName, text(username)}, {snippet::kId, text(m.uid)}};
 }
 
 core::ValueMap ServicesFixture::post(const Member& m) const {
-  return {{QStringLiteral("author"), core::Value::map(author(m, QStringLiteral("someone")))},
-          {QStringLiteral("body"), text(QStringLiteral("I saw a light."))},
-          {QStringLiteral("datePublished"), core::Value::timestamp(core::Timestamp::fromMicros(nowMs_ * 1000))},
-          {QStringLiteral("dateModified"), core::Value()},
-          {QStringLiteral("status"), text(QStringLiteral("published"))},
-          {QStringLiteral("statusContext"), text(QString())},
-          {QStringLiteral("attribution"), core::Value()},
-          {QStringLiteral("category"), text(QStringLiteral("story"))},
-          {QStringLiteral("title"), text(QStringLiteral("A light"))}};
+  namespace content = schema::content;
+  return {{content::kAuthor, core::Value::map(author(m, QStringLiteral("someone")))},
+          {content::kBody, text(QStringLiteral("I saw a light."))},
+          {content::kDatePublished, core::Value::timestamp(core::Timestamp::fromMicros(nowMs_ * 1000))},
+          {content::kDateModified, core::Value()},
+          {content::kStatus, text(schema::status::kPublished)},
+          {content::kStatusContext, text(QString())},
+          {content::kAttribution, core::Value()},
+          {schema::post::kCategory, text(schema::category::kStory)},
+          {schema::post::kTitle, text(QStringLiteral("A light"))}};
 }
 
 core::ValueMap ServicesFixture::comment(const Member& m, const QString& postId, const QString& responseId) const {
   core::ValueMap c = post(m);
-  c.remove(QStringLiteral("category"));
-  c.remove(QStringLiteral("title"));
-  c[QStringLiteral("postId")] = text(postId);
-  if (!responseId.isEmpty()) c[QStringLiteral("responseId")] = text(responseId);
+  c.remove(schema::post::kCategory);
+  c.remove(schema::post::kTitle);
+  c[schema::comment::kPostId] = text(postId);
+  if (!responseId.isEmpty()) c[schema::comment::kResponseId] = text(responseId);
   return c;
 }
 
 core::ValueMap ServicesFixture::profile() const {
-  return {{QStringLiteral("username"), core::Value()}, {QStringLiteral("displayName"), core::Value()},
-          {QStringLiteral("status"), text(QStringLiteral("active"))},
-          {QStringLiteral("receiveProductUpdates"), core::Value::boolean(false)},
-          {QStringLiteral("progress"), core::Value()}};
+  namespace profile = schema::profile;
+  return {{profile::kUsername, core::Value()}, {profile::kDisplayName, core::Value()},
+          {profile::kStatus, text(schema::status::kActive)},
+          {profile::kReceiveProductUpdates, core::Value::boolean(false)},
+          {profile::kProgress, core::Value()}};
 }
 
 core::StatusCode ServicesFixture::statusOf(const std::function<void()>& fn) {
@@ -90,7 +98,8 @@ QString ServicesFixture::snapshot() {
   // Walks every collection the tests touch, as the server.
   QString out;
   std::function<void(const core::ResourcePath&, int)> walk = [&](const core::ResourcePath& parent, int depth) {
-    static const QStringList collections{"posts", "responses", "replies", "_counter_shards_", "userProfiles", "usernames"};
+    using namespace schema::collection;
+    static const QStringList collections{kPosts, kResponses, kReplies, kCounterShards, kUserProfiles, kUsernames};
     for (const QString& name : collections) {
       core::Query q;
       q.parent = parent;

@@ -31,6 +31,10 @@ class ServicesFixture : public IdentityFixture {
 
   static core::ResourcePath path(const QString& p) { return core::ResourcePath::parse(p); }
   static core::FieldPath field(const char* f) { return core::FieldPath::parse(QString::fromUtf8(f)); }
+  static core::FieldPath field(const QString& f) { return core::FieldPath::parse(f); }
+  // A document path from its segments: doc({kUserProfiles, uid}).
+  static core::ResourcePath doc(const QStringList& segments) { return core::ResourcePath::fromSegments(segments); }
+  static core::ResourcePath profilePath(const Member& m);
   static core::Value text(const QString& s) { return core::Value::string(s); }
   static core::ValueMap author(const Member& m, const QString& username);
   core::ValueMap post(const Member& m) const;

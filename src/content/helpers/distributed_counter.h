@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/resource_path.h"
+#include "core/schema.h"
 #include "core/value.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ namespace oravel {
 // Make a new counter for every increment: each goes to its own new shard.
 class DistributedCounter {
 public:
-    static inline const QString shardsCollection = QStringLiteral("_counter_shards_");
+    static inline const QString shardsCollection = schema::collection::kCounterShards;
 
     // `field` is a dotted path ("views", "a.b"). Creating writes nothing.
     DistributedCounter(core::ResourcePath countedDocument, QString field);

@@ -2,6 +2,7 @@
 
 #include "content/models/field_reader.h"
 #include "content/models/record_format_error.h"
+#include "core/schema.h"
 
 namespace oravel {
 
@@ -15,37 +16,37 @@ Content Content::fromJson(const core::ValueMap& map)
 void Content::readContent(const core::ValueMap& map)
 {
     const FieldReader in(map);
-    const core::ValueMap* authorMap = in.map(QStringLiteral("author"));
+    const core::ValueMap* authorMap = in.map(schema::content::kAuthor);
     author = authorMap ? UserProfileSnippet::fromJson(*authorMap) : UserProfileSnippet::missing();
 
-    const std::optional<QString> text = in.optionalText(QStringLiteral("body"));
+    const std::optional<QString> text = in.optionalText(schema::content::kBody);
     if (!text) {
-        const core::Value* stored = in.find(QStringLiteral("body"));
-        throw RecordFormatError(QStringLiteral("body"),
+        const core::Value* stored = in.find(schema::content::kBody);
+        throw RecordFormatError(schema::content::kBody,
                                 stored ? QStringLiteral("Content body is not text but ") + core::kindName(stored->kind())
                                        : QStringLiteral("Content has no body"));
     }
     body = *text;
 
-    const core::ValueMap* translated = in.map(QStringLiteral("bodyTranslated"));
+    const core::ValueMap* translated = in.map(schema::content::kBodyTranslated);
     bodyTranslated = translated ? std::optional(Translated::fromJson(*translated)) : std::nullopt;
-    datePublished = in.localDateTime(QStringLiteral("datePublished")).value_or(yearZero());
-    dateModified = in.localDateTime(QStringLiteral("dateModified"));
-    status = in.text(QStringLiteral("status"), QStringLiteral("--"));
-    statusContext = in.text(QStringLiteral("statusContext"), QStringLiteral("--"));
+    datePublished = in.localDateTime(schema::content::kDatePublished).value_or(yearZero());
+    dateModified = in.localDateTime(schema::content::kDateModified);
+    status = in.text(schema::content::kStatus, QStringLiteral("--"));
+    statusContext = in.text(schema::content::kStatusContext, QStringLiteral("--"));
     attribution.reset();
 }
 
 OrderedFields Content::toJson() const
 {
     OrderedFields fields;
-    fields.add(QStringLiteral("author"), author.toJson())
-        .add(QStringLiteral("body"), body)
-        .add(QStringLiteral("datePublished"), datePublished)
-        .add(QStringLiteral("dateModified"), dateModified)
-        .add(QStringLiteral("status"), status)
-        .add(QStringLiteral("statusContext"), statusContext)
-        .add(QStringLiteral("attribution"), attribution);
+    fields.add(schema::content::kAuthor, author.toJson())
+        .add(schema::content::kBody, body)
+        .add(schema::content::kDatePublished, datePublished)
+        .add(schema::content::kDateModified, dateModified)
+        .add(schema::content::kStatus, status)
+        .add(schema::content::kStatusContext, statusContext)
+        .add(schema::content::kAttribution, attribution);
     return fields;
 }
 

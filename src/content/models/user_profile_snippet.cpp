@@ -1,6 +1,7 @@
 #include "content/models/user_profile_snippet.h"
 
 #include "content/models/field_reader.h"
+#include "core/schema.h"
 
 namespace oravel {
 
@@ -8,9 +9,9 @@ UserProfileSnippet UserProfileSnippet::fromJson(const core::ValueMap& map)
 {
     const FieldReader in(map);
     const QString absent = QStringLiteral("---");
-    return {in.textForm(QStringLiteral("username")).value_or(absent),
-            in.textForm(QStringLiteral("displayName")).value_or(absent),
-            in.textForm(QStringLiteral("id")).value_or(absent)};
+    return {in.textForm(schema::snippet::kUsername).value_or(absent),
+            in.textForm(schema::snippet::kDisplayName).value_or(absent),
+            in.textForm(schema::snippet::kId).value_or(absent)};
 }
 
 UserProfileSnippet UserProfileSnippet::missing()
@@ -22,9 +23,9 @@ UserProfileSnippet UserProfileSnippet::missing()
 OrderedFields UserProfileSnippet::toJson() const
 {
     OrderedFields fields;
-    fields.add(QStringLiteral("username"), username)
-        .add(QStringLiteral("displayName"), displayName)
-        .add(QStringLiteral("id"), id);
+    fields.add(schema::snippet::kUsername, username)
+        .add(schema::snippet::kDisplayName, displayName)
+        .add(schema::snippet::kId, id);
     return fields;
 }
 

@@ -4,6 +4,7 @@
 #include "content/models/json_text.h"
 #include "content/models/record_format_error.h"
 #include "content/models/value_text.h"
+#include "core/schema.h"
 
 namespace oravel {
 namespace {
@@ -53,13 +54,13 @@ UserProfile UserProfile::fromJson(const QString& id, const core::ValueMap& map)
     const FieldReader in(map);
     UserProfile profile;
     profile.id = id;
-    profile.username = in.textForm(QStringLiteral("username"));
-    profile.displayName = in.textForm(QStringLiteral("displayName"));
-    profile.status = in.text(QStringLiteral("status"), QString());
-    profile.receiveProductUpdates = readFlag(in.find(QStringLiteral("receiveProductUpdates")));
-    if (const core::ValueMap* progress = in.map(QStringLiteral("progress")))
+    profile.username = in.textForm(schema::profile::kUsername);
+    profile.displayName = in.textForm(schema::profile::kDisplayName);
+    profile.status = in.text(schema::profile::kStatus, QString());
+    profile.receiveProductUpdates = readFlag(in.find(schema::profile::kReceiveProductUpdates));
+    if (const core::ValueMap* progress = in.map(schema::profile::kProgress))
         profile.progress = *progress;
-    profile.dateDeleted = in.localDateTime(QStringLiteral("dateDeleted"));
+    profile.dateDeleted = in.localDateTime(schema::profile::kDateDeleted);
     return profile;
 }
 
@@ -72,11 +73,11 @@ UserProfile UserProfile::fromMap(const core::ValueMap& map)
 {
     UserProfile profile;
     profile.id = required(map, QStringLiteral("id"), Kind::String).toString();
-    profile.username = optionalText(map, QStringLiteral("username"));
-    profile.displayName = optionalText(map, QStringLiteral("displayName"));
-    profile.status = required(map, QStringLiteral("status"), Kind::String).toString();
-    profile.receiveProductUpdates = required(map, QStringLiteral("receiveProductUpdates"), Kind::Boolean).toBool();
-    if (const core::Value* progress = optional(map, QStringLiteral("progress"), Kind::Map))
+    profile.username = optionalText(map, schema::profile::kUsername);
+    profile.displayName = optionalText(map, schema::profile::kDisplayName);
+    profile.status = required(map, schema::profile::kStatus, Kind::String).toString();
+    profile.receiveProductUpdates = required(map, schema::profile::kReceiveProductUpdates, Kind::Boolean).toBool();
+    if (const core::Value* progress = optional(map, schema::profile::kProgress, Kind::Map))
         profile.progress = progress->toMap();
     return profile;
 }
@@ -84,11 +85,11 @@ UserProfile UserProfile::fromMap(const core::ValueMap& map)
 OrderedFields UserProfile::toJson() const
 {
     OrderedFields fields;
-    fields.add(QStringLiteral("username"), username)
-        .add(QStringLiteral("displayName"), displayName)
-        .add(QStringLiteral("status"), status)
-        .add(QStringLiteral("receiveProductUpdates"), core::Value::boolean(receiveProductUpdates))
-        .add(QStringLiteral("progress"), progress ? core::Value::map(*progress) : core::Value::null());
+    fields.add(schema::profile::kUsername, username)
+        .add(schema::profile::kDisplayName, displayName)
+        .add(schema::profile::kStatus, status)
+        .add(schema::profile::kReceiveProductUpdates, core::Value::boolean(receiveProductUpdates))
+        .add(schema::profile::kProgress, progress ? core::Value::map(*progress) : core::Value::null());
     return fields;
 }
 

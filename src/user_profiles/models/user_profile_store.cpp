@@ -3,6 +3,7 @@
 #include "app/platform_services.h"
 #include "content/models/failure_message.h"
 #include "content/models/store_operation_error.h"
+#include "core/schema.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/document_store_service.h"
 #include "platform/l10n/localization.h"
@@ -71,12 +72,12 @@ QCoro::Task<> UserProfileStore::add(UserProfile profile)
 
 QCoro::Task<> UserProfileStore::updateDisplayName(QString id, QString displayName)
 {
-    co_await updateField(id, QStringLiteral("displayName"), core::Value::string(displayName));
+    co_await updateField(id, schema::profile::kDisplayName, core::Value::string(displayName));
 }
 
 QCoro::Task<> UserProfileStore::updateReceiveProductUpdates(QString id, bool value)
 {
-    co_await updateField(id, QStringLiteral("receiveProductUpdates"), core::Value::boolean(value));
+    co_await updateField(id, schema::profile::kReceiveProductUpdates, core::Value::boolean(value));
 }
 
 QCoro::Task<std::optional<core::ValueMap>> UserProfileStore::getProgress()
@@ -87,7 +88,7 @@ QCoro::Task<std::optional<core::ValueMap>> UserProfileStore::getProgress()
     const auto document = co_await documentStore().get(profilePath(user->uid));
     if (!document)
         co_return std::nullopt;
-    const core::Value progress = document->fields.value(QStringLiteral("progress"));
+    const core::Value progress = document->fields.value(schema::profile::kProgress);
     if (progress.kind() != core::Value::Kind::Map)
         co_return std::nullopt;
     co_return progress.toMap();

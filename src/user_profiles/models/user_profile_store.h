@@ -1,6 +1,7 @@
 #pragma once
 
 #include "user_profiles/models/user_profile.h"
+#include "core/schema.h"
 
 #include <optional>
 
@@ -22,7 +23,7 @@ public:
     // the profile has none.
     static QCoro::Task<std::optional<core::ValueMap>> getProgress();
 
-    static inline const QString collection = QStringLiteral("userProfiles");
+    static inline const QString collection = schema::collection::kUserProfiles;
 };
 
 }  // namespace oravel

@@ -1,12 +1,13 @@
 #include "content/posts/models/any_post.h"
 
 #include "content/models/field_reader.h"
+#include "core/schema.h"
 
 namespace oravel {
 
 AnyPost readAnyPost(const QString& id, const core::ValueMap& map)
 {
-    const std::optional<QString> category = FieldReader(map).optionalText(QStringLiteral("category"));
+    const std::optional<QString> category = FieldReader(map).optionalText(schema::post::kCategory);
     if (category == Post::storyCategory)
         return Story::fromJson(id, map);
     if (category == Post::newsCategory)

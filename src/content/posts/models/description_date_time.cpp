@@ -1,6 +1,7 @@
 #include "content/posts/models/description_date_time.h"
 
 #include "content/models/field_reader.h"
+#include "core/schema.h"
 
 namespace oravel {
 
@@ -8,29 +9,29 @@ DescriptionDateTime DescriptionDateTime::fromJson(const core::ValueMap& map)
 {
     const FieldReader in(map);
     DescriptionDateTime when;
-    when.description = in.text(QStringLiteral("description"), QString());
-    when.phrases = in.textList(QStringLiteral("phrases"));
-    when.date = in.optionalText(QStringLiteral("date"));
-    if (const core::ValueMap* time = in.map(QStringLiteral("time")))
+    when.description = in.text(schema::dateTime::kDescription, QString());
+    when.phrases = in.textList(schema::dateTime::kPhrases);
+    when.date = in.optionalText(schema::dateTime::kDate);
+    if (const core::ValueMap* time = in.map(schema::dateTime::kTime))
         when.time = Time::fromJson(*time);
-    when.timestamp = in.timestamp(QStringLiteral("timestamp"));
-    when.duration = in.optionalText(QStringLiteral("duration"));
-    when.dayPart = in.optionalText(QStringLiteral("dayPart"));
-    when.season = in.optionalText(QStringLiteral("season"));
+    when.timestamp = in.timestamp(schema::dateTime::kTimestamp);
+    when.duration = in.optionalText(schema::dateTime::kDuration);
+    when.dayPart = in.optionalText(schema::dateTime::kDayPart);
+    when.season = in.optionalText(schema::dateTime::kSeason);
     return when;
 }
 
 OrderedFields DescriptionDateTime::toJson() const
 {
     OrderedFields fields;
-    fields.add(QStringLiteral("description"), description)
-        .add(QStringLiteral("phrases"), phrases)
-        .add(QStringLiteral("date"), date)
-        .add(QStringLiteral("time"), time ? std::optional(time->toJson()) : std::nullopt)
-        .add(QStringLiteral("timestamp"), timestamp)
-        .add(QStringLiteral("duration"), duration)
-        .add(QStringLiteral("dayPart"), dayPart)
-        .add(QStringLiteral("season"), season);
+    fields.add(schema::dateTime::kDescription, description)
+        .add(schema::dateTime::kPhrases, phrases)
+        .add(schema::dateTime::kDate, date)
+        .add(schema::dateTime::kTime, time ? std::optional(time->toJson()) : std::nullopt)
+        .add(schema::dateTime::kTimestamp, timestamp)
+        .add(schema::dateTime::kDuration, duration)
+        .add(schema::dateTime::kDayPart, dayPart)
+        .add(schema::dateTime::kSeason, season);
     return fields;
 }
 

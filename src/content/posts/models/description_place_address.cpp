@@ -1,6 +1,7 @@
 #include "content/posts/models/description_place_address.h"
 
 #include "content/models/field_reader.h"
+#include "core/schema.h"
 
 namespace oravel {
 
@@ -8,23 +9,23 @@ DescriptionPlaceAddress DescriptionPlaceAddress::fromJson(const core::ValueMap& 
 {
     const FieldReader in(map);
     DescriptionPlaceAddress where;
-    where.description = in.text(QStringLiteral("description"), QString());
-    where.phrases = in.textList(QStringLiteral("phrases"));
-    if (const core::ValueMap* place = in.map(QStringLiteral("place")))
+    where.description = in.text(schema::placeAddress::kDescription, QString());
+    where.phrases = in.textList(schema::placeAddress::kPhrases);
+    if (const core::ValueMap* place = in.map(schema::placeAddress::kPlace))
         where.place = Place::fromJson(*place);
-    where.address = in.optionalText(QStringLiteral("address"));
-    where.referencePoint = in.optionalText(QStringLiteral("referencePoint"));
+    where.address = in.optionalText(schema::placeAddress::kAddress);
+    where.referencePoint = in.optionalText(schema::placeAddress::kReferencePoint);
     return where;
 }
 
 OrderedFields DescriptionPlaceAddress::toJson() const
 {
     OrderedFields fields;
-    fields.add(QStringLiteral("description"), description)
-        .add(QStringLiteral("phrases"), phrases)
-        .add(QStringLiteral("place"), place ? std::optional(place->toJson()) : std::nullopt)
-        .add(QStringLiteral("address"), address)
-        .add(QStringLiteral("referencePoint"), referencePoint);
+    fields.add(schema::placeAddress::kDescription, description)
+        .add(schema::placeAddress::kPhrases, phrases)
+        .add(schema::placeAddress::kPlace, place ? std::optional(place->toJson()) : std::nullopt)
+        .add(schema::placeAddress::kAddress, address)
+        .add(schema::placeAddress::kReferencePoint, referencePoint);
     return fields;
 }
 

@@ -1,6 +1,7 @@
 #include "content/posts/models/experience.h"
 
 #include "content/models/field_reader.h"
+#include "core/schema.h"
 
 namespace oravel {
 
@@ -8,9 +9,9 @@ Experience Experience::fromJson(const core::ValueMap& map)
 {
     const FieldReader in(map);
     Experience experience = missing();
-    if (const core::ValueMap* where = in.map(QStringLiteral("placeaddress")))
+    if (const core::ValueMap* where = in.map(schema::experience::kPlaceAddress))
         experience.placeaddress = DescriptionPlaceAddress::fromJson(*where);
-    if (const core::ValueMap* when = in.map(QStringLiteral("datetime")))
+    if (const core::ValueMap* when = in.map(schema::experience::kDateTime))
         experience.datetime = DescriptionDateTime::fromJson(*when);
     return experience;
 }
@@ -26,8 +27,8 @@ Experience Experience::missing()
 OrderedFields Experience::toJson() const
 {
     OrderedFields fields;
-    fields.add(QStringLiteral("placeaddress"), placeaddress.toJson())
-        .add(QStringLiteral("datetime"), datetime.toJson());
+    fields.add(schema::experience::kPlaceAddress, placeaddress.toJson())
+        .add(schema::experience::kDateTime, datetime.toJson());
     return fields;
 }
 

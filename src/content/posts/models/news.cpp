@@ -1,5 +1,7 @@
 #include "content/posts/models/news.h"
 
+#include "core/schema.h"
+
 namespace oravel {
 
 News News::fromJson(const QString& id, const core::ValueMap& map)
@@ -11,9 +13,9 @@ News News::fromJson(const QString& id, const core::ValueMap& map)
 
 QStringList News::updatedFields()
 {
-    return {QStringLiteral("category"), QStringLiteral("title"), QStringLiteral("body"),
-            QStringLiteral("dateModified"), QStringLiteral("status"), QStringLiteral("statusContext"),
-            QStringLiteral("attribution")};
+    return {schema::post::kCategory, schema::post::kTitle, schema::content::kBody,
+            schema::content::kDateModified, schema::content::kStatus, schema::content::kStatusContext,
+            schema::content::kAttribution};
 }
 
 }  // namespace oravel

@@ -1,6 +1,7 @@
 #include "content/posts/models/post.h"
 
 #include "content/models/field_reader.h"
+#include "core/schema.h"
 
 namespace oravel {
 
@@ -15,19 +16,19 @@ void Post::readPost(const QString& id, const core::ValueMap& map)
 {
     readContent(map);
     const FieldReader in(map);
-    category = in.text(QStringLiteral("category"), QStringLiteral("--"));
-    title = in.text(QStringLiteral("title"), QStringLiteral("--"));
-    const core::ValueMap* translated = in.map(QStringLiteral("titleTranslated"));
+    category = in.text(schema::post::kCategory, QStringLiteral("--"));
+    title = in.text(schema::post::kTitle, QStringLiteral("--"));
+    const core::ValueMap* translated = in.map(schema::post::kTitleTranslated);
     titleTranslated = translated ? std::optional(Translated::fromJson(*translated)) : std::nullopt;
-    views = in.integer(QStringLiteral("views"));
-    responses = in.integer(QStringLiteral("responses"));
+    views = in.integer(schema::post::kViews);
+    responses = in.integer(schema::post::kResponses);
     postId = id;
 }
 
 OrderedFields Post::toJson() const
 {
     OrderedFields fields = Content::toJson();
-    fields.add(QStringLiteral("category"), category).add(QStringLiteral("title"), title);
+    fields.add(schema::post::kCategory, category).add(schema::post::kTitle, title);
     return fields;
 }
 

@@ -3,6 +3,7 @@
 #include "app/platform_services.h"
 #include "content/models/failure_message.h"
 #include "content/models/store_operation_error.h"
+#include "core/schema.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/document_store_service.h"
 #include "platform/l10n/localization.h"
@@ -110,11 +111,11 @@ QCoro::Task<std::optional<qint64>> PostStore::getPostCount()
     if (!user)
         co_return std::nullopt;
     core::Query query = postsQuery();
-    query.filters = {{core::FieldPath::parse(QStringLiteral("author.id")), core::Query::Operator::Equal,
+    query.filters = {{core::FieldPath::parse(schema::content::kAuthorIdPath), core::Query::Operator::Equal,
                       core::Value::string(user->uid)},
-                     {core::FieldPath::parse(QStringLiteral("status")), core::Query::Operator::Equal,
-                      core::Value::string(QStringLiteral("published"))}};
-    query.orderBy = {{core::FieldPath::parse(QStringLiteral("datePublished")), core::Query::Direction::Descending}};
+                     {core::FieldPath::parse(schema::content::kStatus), core::Query::Operator::Equal,
+                      core::Value::string(schema::status::kPublished)}};
+    query.orderBy = {{core::FieldPath::parse(schema::content::kDatePublished), core::Query::Direction::Descending}};
     co_return co_await documentStore().count(query);
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/posts/models/any_post.h"
 #include "core/query.h"
+#include "core/schema.h"
 
 #include <optional>
 
@@ -26,7 +27,7 @@ public:
     // None when nobody is signed in.
     static QCoro::Task<std::optional<qint64>> getPostCount();
 
-    static inline const QString collection = QStringLiteral("posts");
+    static inline const QString collection = schema::collection::kPosts;
 };
 
 }  // namespace oravel

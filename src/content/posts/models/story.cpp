@@ -1,6 +1,7 @@
 #include "content/posts/models/story.h"
 
 #include "content/models/field_reader.h"
+#include "core/schema.h"
 
 namespace oravel {
 
@@ -8,7 +9,7 @@ Story Story::fromJson(const QString& id, const core::ValueMap& map)
 {
     Story story;
     story.readPost(id, map);
-    const core::ValueMap* experience = FieldReader(map).map(QStringLiteral("experience"));
+    const core::ValueMap* experience = FieldReader(map).map(schema::post::kExperience);
     story.experience = experience ? Experience::fromJson(*experience) : Experience::missing();
     return story;
 }
@@ -16,15 +17,15 @@ Story Story::fromJson(const QString& id, const core::ValueMap& map)
 OrderedFields Story::toJson() const
 {
     OrderedFields fields = Post::toJson();
-    fields.add(QStringLiteral("experience"), experience.toJson());
+    fields.add(schema::post::kExperience, experience.toJson());
     return fields;
 }
 
 QStringList Story::updatedFields()
 {
-    return {QStringLiteral("category"), QStringLiteral("experience"), QStringLiteral("title"),
-            QStringLiteral("body"), QStringLiteral("dateModified"), QStringLiteral("status"),
-            QStringLiteral("statusContext"), QStringLiteral("attribution")};
+    return {schema::post::kCategory, schema::post::kExperience, schema::post::kTitle,
+            schema::content::kBody, schema::content::kDateModified, schema::content::kStatus,
+            schema::content::kStatusContext, schema::content::kAttribution};
 }
 
 }  // namespace oravel
