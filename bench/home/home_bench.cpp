@@ -5,10 +5,15 @@
 // Seeds DIR (default: a folder beside the binary, reused between runs) with N
 // generated posts, then starts itself again as the app: the child runs the
 // runner's start-up in an offscreen window, reports when the first post card
-// is painted, scrolls the home list until it holds the wanted number of cards
-// and reports its resident memory and whether any card already shown was
-// built again when a page loaded. The parent times the child from the moment
-// it starts the process.
+// is painted, scrolls the home list as a reader would (a fixed distance every
+// 16 ms frame) until it holds the wanted number of cards, and reports the
+// frame times while scrolling, its resident memory and whether any card
+// already shown was built again when a page loaded. The parent times the
+// child from the moment it starts the process.
+//
+// A frame's time is how long the UI thread was busy between two frame ticks:
+// the scroll step, the layout, painting, and whatever else ran then (a page
+// arriving and its cards being built). Above 16 ms a frame is missed.
 
 #include "generated_plugin_registrant.h"
 #include "main_window.h"
@@ -19,9 +24,10 @@
 #include "content/posts/pages/post_stream_page.h"
 #include "content/posts/views/post_card.h"
 #include "main/main.h"
-#include "platform/backend/paged_query.h"
+#include "content/posts/models/post_list.h"
 #include "platform/system/plugin_registry.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -32,6 +38,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -87,9 +94,16 @@ public:
         , wanted_(wantedCards)
     {
         qApp->installEventFilter(this);
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { busySince_.start(); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { stopBusy(); });
+        tick_.setTimerType(Qt::PreciseTimer);
         connect(&tick_, &QTimer::timeout, this, [this] { step(); });
-        tick_.start(20);
+        tick_.start(frameMs);
     }
+
+    static constexpr int frameMs = 16;
+    static constexpr int scrollStepPx = 120;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -112,18 +126,43 @@ private:
         if (!stream)
             return;
         rememberCards(stream);
-        const oravel::PagedQuery& query = page_->query();
-        if (stream->count() >= wanted_ || (!query.hasMore() && !query.isFetching())) {
+        stopBusy();
+        if (scrolling_)
+            frames_.append(busyNs_ / 1e6);
+        busyNs_ = 0;
+        busySince_.start();
+        const oravel::PostList& list = page_->list();
+        QScrollBar* bar = stream->verticalScrollBar();
+        const bool atEnd = !list.hasMore() && !list.isFetching() && bar->value() == bar->maximum();
+        if (stream->count() >= wanted_ || atEnd) {
             tick_.stop();
-            line(QStringLiteral("cards %1").arg(stream->count()));
-            line(QStringLiteral("rebuilt %1").arg(rebuilt_));
-            line(QStringLiteral("rss-kib %1").arg(residentKiB()));
+            report(stream->count());
             QApplication::exit(0);
             return;
         }
-        // Scroll as a reader would: to the end of what is loaded.
-        QScrollBar* bar = stream->verticalScrollBar();
-        bar->setValue(bar->maximum());
+        // Scroll as a reader would, a little every frame.
+        scrolling_ = true;
+        bar->setValue(bar->value() + scrollStepPx);
+    }
+
+    void stopBusy()
+    {
+        if (busySince_.isValid())
+            busyNs_ += busySince_.nsecsElapsed();
+        busySince_.invalidate();
+    }
+
+    void report(int cards)
+    {
+        line(QStringLiteral("cards %1").arg(cards));
+        line(QStringLiteral("rebuilt %1").arg(rebuilt_));
+        line(QStringLiteral("rss-kib %1").arg(residentKiB()));
+        std::sort(frames_.begin(), frames_.end());
+        const auto at = [&](double share) { return frames_.isEmpty() ? -1.0 : frames_.at(qsizetype(share * (frames_.size() - 1))); };
+        line(QStringLiteral("frames %1").arg(frames_.size()));
+        line(QStringLiteral("frame-median-ms %1").arg(at(0.5), 0, 'f', 2));
+        line(QStringLiteral("frame-p95-ms %1").arg(at(0.95), 0, 'f', 2));
+        line(QStringLiteral("frame-max-ms %1").arg(at(1.0), 0, 'f', 2));
     }
 
     // Counts cards that were replaced although their post did not change.
@@ -149,6 +188,10 @@ private:
     QPointer<oravel::PostStreamPage> page_;
     QHash<QString, QPointer<oravel::PostCard>> seen_;
     int rebuilt_ = 0;
+    QElapsedTimer busySince_;
+    qint64 busyNs_ = 0;
+    bool scrolling_ = false;
+    QList<double> frames_;
 };
 
 int runApp(int argc, char* argv[], int wantedCards)
@@ -174,6 +217,9 @@ int runDriver(qint64 posts, int cards, const QString& dataDir)
     environment.insert(QStringLiteral("ORAVEL_CONFIG_DIR"), configDir);
     environment.insert(QStringLiteral("ORAVEL_NO_KEYCHAIN"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The plain Unix event loop reports each wake-up and each wait, which is
+    // what the frame times are measured between.
+    environment.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
 
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -206,6 +252,10 @@ int runDriver(qint64 posts, int cards, const QString& dataDir)
     line(QStringLiteral("cards built again on page loads:     %1").arg(figures.value(QStringLiteral("rebuilt"))));
     line(QStringLiteral("resident memory after scrolling:     %1 MB")
              .arg(figures.value(QStringLiteral("rss-kib")).toDouble() / 1024.0, 0, 'f', 1));
+    line(QStringLiteral("frames while scrolling:              %1").arg(figures.value(QStringLiteral("frames"))));
+    line(QStringLiteral("frame time, median:                  %1 ms").arg(figures.value(QStringLiteral("frame-median-ms"))));
+    line(QStringLiteral("frame time, 95th percentile:         %1 ms").arg(figures.value(QStringLiteral("frame-p95-ms"))));
+    line(QStringLiteral("frame time, longest:                 %1 ms").arg(figures.value(QStringLiteral("frame-max-ms"))));
     return child.exitCode();
 }
 

@@ -3,14 +3,15 @@
 #include "app/router.h"
 #include "content/posts/pages/post_stream.h"
 #include "content/posts/pages/post_stream_page.h"
+#include "content/posts/views/body.h"
 #include "content/posts/views/post_card.h"
 #include "content/posts/views/title.h"
 #include "core/write.h"
 #include "backend/document_store.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/backend/internet_reachability.h"
-#include "platform/backend/paged_query.h"
 #include "platform/l10n/localization.h"
+#include "theme/theme.h"
 #include "platform/log/log_printer.h"
 #include "platform/log/named_logger.h"
 #include "platform/system/plugin_registry.h"
@@ -19,6 +20,7 @@
 #include "app_services.h"
 #include "test_support.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimeZone>
@@ -71,6 +73,17 @@ protected:
                            postFields(QStringLiteral("Sighting %1").arg(i), i % 2 ? "news" : "story", i));
     }
 
+    // Posts whose bodies take one line, a few lines, or more than a card shows.
+    void seedVariedPosts(int n, int from = 0)
+    {
+        const QString sentence = QStringLiteral("The lights hovered over the ridge for a while, then drifted north. ");
+        for (int i = from; i < from + n; ++i) {
+            ValueMap fields = postFields(QStringLiteral("Sighting %1").arg(i), i % 2 ? "news" : "story", i);
+            fields.insert(QStringLiteral("body"), Value::string(sentence.repeated(i % 3 == 0 ? 20 : i % 3 == 1 ? 1 : 4)));
+            services_.seed(QStringLiteral("posts/post-%1").arg(i, 3, 10, QChar('0')), fields);
+        }
+    }
+
     PostStreamPage* openHome()
     {
         app_->router().go(QStringLiteral("/posts"));
@@ -81,7 +94,7 @@ protected:
 
     static bool showsCards(PostStreamPage* page, int count)
     {
-        return page->bodyKind() == PostListBody::Kind::Stream && page->stream()->count() == count;
+        return page->bodyKind() == PostList::State::List && page->stream()->count() == count;
     }
 
     static QStringList cardIds(PostStreamPage* page)
@@ -114,13 +127,13 @@ TEST_F(PostStreamPageTest, ShowsPublishedPostsNewestFirstAndLoadsMoreNearTheEnd)
     bar->setValue(bar->maximum());
     ASSERT_TRUE(waitUntil([&] { return showsCards(page, 16); }));
     EXPECT_FALSE(page->fetchMoreArmed());
-    EXPECT_EQ(page->query().pages(), 2);
+    EXPECT_EQ(page->list().pages(), 2);
     // The cards already shown are the same widgets: a page load adds, it does not rebuild.
     EXPECT_EQ(page->stream()->cards().mid(0, 8), firstPage);
 
     bar->setValue(bar->maximum());
     ASSERT_TRUE(waitUntil([&] { return showsCards(page, 20); }));
-    EXPECT_FALSE(page->query().hasMore());
+    EXPECT_FALSE(page->list().hasMore());
     EXPECT_FALSE(cardIds(page).contains(QStringLiteral("draft")));
 }
 
@@ -130,9 +143,9 @@ TEST_F(PostStreamPageTest, AFirstPageThatDoesNotFillTheWindowAsksForNoMore)
     app_->resize(480, 4000);
     PostStreamPage* page = openHome();
     ASSERT_TRUE(waitUntil([&] { return showsCards(page, 8); }));
-    EXPECT_TRUE(page->query().hasMore());
+    EXPECT_TRUE(page->list().hasMore());
     QTest::qWait(300);
-    EXPECT_EQ(page->query().pages(), 1);
+    EXPECT_EQ(page->list().pages(), 1);
     EXPECT_EQ(page->stream()->count(), 8);
 }
 
@@ -176,7 +189,7 @@ TEST_F(PostStreamPageTest, UnknownCategoriesAndUnreadablePostsKeepTheirPlace)
     services_.seed(QStringLiteral("posts/broken"), unreadable);
 
     PostStreamPage* page = openHome();
-    ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostListBody::Kind::Stream && page->stream()->count() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostList::State::List && page->stream()->count() == 4; }));
     EXPECT_EQ(page->stream()->itemAt(0)->objectName(), QStringLiteral("unreadablePost"));
     auto* unknown = qobject_cast<QLabel*>(page->stream()->itemAt(1));
     ASSERT_NE(unknown, nullptr);
@@ -206,7 +219,7 @@ TEST_F(PostStreamPageTest, TheTranslateChipOfOneCardSwitchesEveryCard)
 TEST_F(PostStreamPageTest, EmptyWhileOnlineSaysPostsAreLoading)
 {
     PostStreamPage* page = openHome();
-    ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostListBody::Kind::NothingYet; }));
+    ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostList::State::Empty; }));
     EXPECT_EQ(qobject_cast<QLabel*>(page->body())->text(), i18n("posts.postsLoad"));
 }
 
@@ -215,7 +228,7 @@ TEST_F(PostStreamPageTest, WithoutTheBackendAnEmptyListAsksToCheckTheInternetAnd
     seedPosts(2);
     services_.embedded().stop();
     PostStreamPage* page = openHome();
-    ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostListBody::Kind::CheckInternet; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostList::State::Offline; }, 15000));
 
     services_.embedded().restart();
     PluginRegistry::global().require<InternetReachability>().probe();
@@ -231,8 +244,165 @@ TEST_F(PostStreamPageTest, LosingTheConnectionKeepsTheLoadedList)
     services_.embedded().stop();
     reachability.probe();
     ASSERT_TRUE(waitUntil([&] { return reachability.isConnected() == std::optional<bool>(false); }, 15000));
-    EXPECT_EQ(page->bodyKind(), PostListBody::Kind::Stream);
+    EXPECT_EQ(page->bodyKind(), PostList::State::List);
     EXPECT_EQ(page->stream()->count(), 2);
+}
+
+// Records every post card's height when it is first shown, and any later
+// change of it.
+class HeightWatch : public QObject {
+public:
+    HeightWatch() { qApp->installEventFilter(this); }
+    ~HeightWatch() override { qApp->removeEventFilter(this); }
+
+    std::vector<std::string> changes;
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* card = qobject_cast<PostCard*>(watched);
+        if (!card)
+            return false;
+        if (event->type() == QEvent::Show && !heights_.contains(card)) {
+            heights_.insert(card, card->height());
+            ++shown;
+        } else if (event->type() == QEvent::Resize && heights_.contains(card) && heights_.value(card) != card->height()) {
+            changes.push_back(QStringLiteral("%1: %2 -> %3")
+                                  .arg(card->title()->text())
+                                  .arg(heights_.value(card))
+                                  .arg(card->height())
+                                  .toStdString());
+            heights_.insert(card, card->height());
+        }
+        return false;
+    }
+
+private:
+    QHash<QObject*, int> heights_;
+};
+
+TEST_F(PostStreamPageTest, CardsHaveTheirFinalHeightWhenFirstShown)
+{
+    seedVariedPosts(30);
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 8); }));
+    QTest::qWait(200);
+    HeightWatch watch;
+    QScrollBar* bar = page->stream()->verticalScrollBar();
+    for (int cards : {16, 24}) {
+        bar->setValue(bar->maximum());
+        ASSERT_TRUE(waitUntil([&] { return showsCards(page, cards); }));
+    }
+    QTest::qWait(800);  // long enough for a late second layout pass to show
+    EXPECT_EQ(watch.shown, 16);
+    EXPECT_EQ(watch.changes, std::vector<std::string>());
+    // The cut bodies really are cut: a card holds at most eight lines.
+    EXPECT_TRUE(page->stream()->cards().at(5)->body()->isCut());  // post-024, the longest kind
+    EXPECT_FALSE(page->stream()->cards().at(7)->body()->isCut());
+}
+
+class ReadingPositionTest : public PostStreamPageTest {
+protected:
+    // Opens the home list with two pages and scrolls into the middle of a card.
+    PostStream* readInTheMiddle()
+    {
+        seedVariedPosts(30);
+        PostStreamPage* page = openHome();
+        EXPECT_TRUE(waitUntil([&] { return showsCards(page, 8); }));
+        page->stream()->setFetchMoreArmed(true);
+        EXPECT_TRUE(waitUntil([&] { return showsCards(page, 16); }));
+        QTest::qWait(100);
+        PostStream* stream = page->stream();
+        QWidget* card = stream->itemAt(6);
+        stream->verticalScrollBar()->setValue(card->parentWidget()->y() + card->y() + 37);
+        return stream;
+    }
+
+    static bool settledAt(PostStream* stream, const PostStream::ReadingPosition& position)
+    {
+        QTest::qWait(100);
+        return stream->readingPosition() == position;
+    }
+};
+
+TEST_F(ReadingPositionTest, StaysOnTheCardWhenPagesLoadBelowAndPostsArriveAbove)
+{
+    PostStream* stream = readInTheMiddle();
+    const PostStream::ReadingPosition reading = stream->readingPosition();
+    ASSERT_EQ(reading.id, QStringLiteral("post-023"));
+    ASSERT_EQ(reading.into, 37);
+
+    stream->setFetchMoreArmed(true);
+    ASSERT_TRUE(waitUntil([&] { return stream->count() == 24; }));
+    EXPECT_TRUE(settledAt(stream, reading));
+
+    seedVariedPosts(2, 30);  // two newer posts: cards above the one being read
+    ASSERT_TRUE(waitUntil([&] { return stream->cards().first()->title()->text() == QStringLiteral("Sighting 31"); }));
+    EXPECT_TRUE(settledAt(stream, reading));
+}
+
+TEST_F(ReadingPositionTest, StaysOnTheCardWhenTheWindowIsResized)
+{
+    PostStream* stream = readInTheMiddle();
+    const PostStream::ReadingPosition reading = stream->readingPosition();
+    const int height = stream->itemAt(6)->height();
+    for (const QSize size : {QSize(360, 720), QSize(900, 600), QSize(480, 720)}) {
+        app_->resize(size);
+        EXPECT_TRUE(settledAt(stream, reading)) << size.width() << "x" << size.height();
+    }
+    app_->resize(360, 720);
+    ASSERT_TRUE(waitUntil([&] { return stream->itemAt(6)->height() != height; }));  // the card really changed
+    EXPECT_TRUE(settledAt(stream, reading));
+}
+
+TEST_F(ReadingPositionTest, StaysOnTheCardWhenTheThemeOrLanguageChanges)
+{
+    PostStream* stream = readInTheMiddle();
+    const PostStream::ReadingPosition reading = stream->readingPosition();
+    Theme::instance().apply(darkThemeData());
+    EXPECT_TRUE(settledAt(stream, reading));
+    Theme::instance().apply(lightThemeData());
+    EXPECT_TRUE(settledAt(stream, reading));
+
+    const QString language = Localization::instance().currentLanguage();
+    for (const QString& code : {QStringLiteral("ar"), language}) {
+        Localization::instance().setLanguage(code);
+        EXPECT_TRUE(settledAt(stream, reading)) << code.toStdString();
+    }
+}
+
+TEST_F(PostStreamPageTest, TabGoesThroughTheCardsInTheOrderTheyAreShown)
+{
+    seedPosts(9);
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 8); }));
+    page->stream()->setFetchMoreArmed(true);
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 9); }));
+    seedPosts(1, 9);  // a newer post: a card built last, shown first
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 10); }));
+    app_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app_.get()));
+
+    const QList<PostCard*> cards = page->stream()->cards();
+    cards.first()->translateChip()->setFocus(Qt::TabFocusReason);
+    QStringList titles;
+    for (int press = 0; press < 40 && titles.size() < cards.size(); ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(page->stream()->isAncestorOf(focused))
+            << "left the list after " << titles.size() << " titles, for " << focused->metaObject()->className() << " "
+            << focused->objectName().toStdString();
+        EXPECT_TRUE(focused->isVisible());
+        if (auto* title = qobject_cast<Title*>(focused))
+            titles.append(title->text());
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QStringList shown;
+    for (PostCard* card : cards)
+        shown.append(card->title()->text());
+    EXPECT_EQ(titles, shown);
+    EXPECT_EQ(page->stream()->focusPolicy(), Qt::NoFocus);
 }
 
 }  // namespace

@@ -266,6 +266,31 @@ TEST_F(PostElements, ABodyIsCutAfterItsLineLimitAtTheWidthItIsShownAt)
     }
 }
 
+// A layout asks for a height before it gives a width: the answer must be the
+// height of the text as it will be cut at that width, or the view grows or
+// shrinks a pass later.
+TEST_F(PostElements, ABodysHeightForAWidthIsTheHeightItHasShownThere)
+{
+    const QString sentence = QStringLiteral("Lights over the bay at https://example.org/bay, said @ada. ");
+    const struct {
+        const char* name;
+        QString text;
+    } texts[] = {{"one line", QStringLiteral("Short.")}, {"a few lines", sentence.repeated(3)}, {"cut", sentence.repeated(30)}};
+    for (const auto& [name, text] : texts) {
+        for (const int width : {240, 420, 700}) {
+            Post post = asPost(readPost(postDocument("news")));
+            post.body = text;
+            Body body(post, false, 8);
+            const int asked = body.heightForWidth(width);
+            body.resize(width, asked);
+            body.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&body));
+            EXPECT_EQ(body.heightForWidth(width), asked) << name << " at " << width;
+            EXPECT_EQ(body.height(), asked) << name << " at " << width;
+        }
+    }
+}
+
 TEST_F(PostElements, BodyLinksAreDrawnInTheThemesYellowWithoutUnderline)
 {
     Post post = asPost(readPost(postDocument("news")));

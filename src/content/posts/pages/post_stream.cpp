@@ -1,13 +1,13 @@
 #include "content/posts/pages/post_stream.h"
 
-#include "content/models/record_format_error.h"
-#include "content/posts/models/news.h"
-#include "content/posts/models/story.h"
-#include "platform/backend/paged_query.h"
-#include "platform/log/named_logger.h"
+#include "content/posts/models/post_list.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace oravel {
 
@@ -15,14 +15,43 @@ namespace {
 
 // Cards keep a readable line length on wide windows.
 constexpr int maxColumnWidth = 760;
+constexpr int columnMargin = 12;
 constexpr int itemSpacing = 12;
+
+QWidget* unknownTypeItem()
+{
+    auto* unknown = new QLabel(PostStream::unknownPostType);
+    unknown->setObjectName(QStringLiteral("unknownPostType"));
+    unknown->setTextFormat(Qt::PlainText);
+    return unknown;
+}
+
+// An unreadable document keeps its place, empty; the others are unaffected.
+QWidget* unreadableItem()
+{
+    auto* placeholder = new QWidget;
+    placeholder->setObjectName(QStringLiteral("unreadablePost"));
+    return placeholder;
+}
+
+// The widgets of an item that Tab stops at, in the order they were made
+// (top to bottom, as they are shown). The focus chain itself is no guide once
+// it has been reordered.
+QList<QWidget*> focusStops(QWidget* item)
+{
+    QList<QWidget*> stops;
+    for (QWidget* child : item->findChildren<QWidget*>())
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(item))
+            stops.append(child);
+    return stops;
+}
 
 }  // namespace
 
-PostStream::PostStream(QString listId, PagedQuery& query, PostCardOptions cardOptions, QWidget* parent)
+PostStream::PostStream(QString listId, PostList& list, PostCardOptions cardOptions, QWidget* parent)
     : QScrollArea(parent)
     , listId_(std::move(listId))
-    , query_(query)
+    , list_(list)
     , cardOptions_(std::move(cardOptions))
     , column_(new QWidget)
     , columnLayout_(new QVBoxLayout(column_))
@@ -31,9 +60,11 @@ PostStream::PostStream(QString listId, PagedQuery& query, PostCardOptions cardOp
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The scroll area draws no focus of its own: Tab goes from card to card.
+    setFocusPolicy(Qt::NoFocus);
     column_->setObjectName(QStringLiteral("postStreamColumn"));
     column_->setMaximumWidth(maxColumnWidth);
-    columnLayout_->setContentsMargins(12, 12, 12, 12);
+    columnLayout_->setContentsMargins(columnMargin, columnMargin, columnMargin, columnMargin);
     columnLayout_->setSpacing(itemSpacing);
     columnLayout_->addStretch(1);
 
@@ -43,73 +74,144 @@ PostStream::PostStream(QString listId, PagedQuery& query, PostCardOptions cardOp
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(column_);
     setWidget(holder);
+
+    connect(&list_, &PostList::itemsChanged, this, &PostStream::refresh);
+    connect(&list_, &PostList::progressChanged, this, &PostStream::applyProgress);
+    cardOptions_.progressLookup = list_.progress();
     refresh();
 }
 
 void PostStream::refresh()
 {
-    const QList<core::Document> documents = query_.documents();
+    cardOptions_.progressLookup = list_.progress();
     QStringList order;
-    order.reserve(documents.size());
+    order.reserve(list_.items().size());
     QHash<QString, Item> kept;
-    for (const core::Document& document : documents) {
-        const QString id = document.id();
-        if (kept.contains(id))
-            continue;  // a document is listed once
-        Item item = items_.take(id);
-        if (item.widget && item.updateTime != document.updateTime) {
+    bool added = false;
+    for (const PostListItem& entry : list_.items()) {
+        Item item = items_.take(entry.id);
+        if (item.widget && item.updateTime != entry.updateTime) {
             item.widget->deleteLater();
             item.widget = nullptr;
         }
         if (!item.widget) {
-            item.widget = buildItem(document);
-            item.updateTime = document.updateTime;
+            item.widget = buildItem(entry);
+            item.updateTime = entry.updateTime;
+            added = true;
         }
-        kept.insert(id, item);
-        order.append(id);
+        kept.insert(entry.id, item);
+        order.append(entry.id);
     }
     for (const Item& gone : std::as_const(items_))
         gone.widget->deleteLater();
+    const bool moved = added || order != order_ || !items_.isEmpty();
     items_ = std::move(kept);
     place(order);
+    if (moved)
+        chainFocus();
     fetchMoreIfDue();
 }
 
-QWidget* PostStream::buildItem(const core::Document& document) const
+QWidget* PostStream::buildItem(const PostListItem& item) const
 {
-    const QString id = document.id();
-    try {
-        const Post post = Post::fromJson(id, document.fields);
-        if (post.category == Post::newsCategory)
-            return new PostCard(News::fromJson(id, document.fields), cardOptions_);
-        if (post.category == Post::storyCategory)
-            return new PostCard(Story::fromJson(id, document.fields), cardOptions_);
-        NamedLogger::get(QStringLiteral("Post"))
-            .error(QStringLiteral("Unknown post category '") + post.category + QStringLiteral("' in post ") + id +
-                   QStringLiteral(". [Clean DB]."));
-        auto* unknown = new QLabel(unknownPostType);
-        unknown->setObjectName(QStringLiteral("unknownPostType"));
-        return unknown;
-    } catch (const RecordFormatError&) {
-        // An unreadable document keeps its place, empty; the others are unaffected.
-        auto* placeholder = new QWidget;
-        placeholder->setObjectName(QStringLiteral("unreadablePost"));
-        return placeholder;
+    QWidget* widget = nullptr;
+    switch (item.kind) {
+    case PostListItem::Kind::Post:
+        widget = new PostCard(*item.post, cardOptions_);
+        break;
+    case PostListItem::Kind::UnknownCategory:
+        widget = unknownTypeItem();
+        break;
+    case PostListItem::Kind::Unreadable:
+        widget = unreadableItem();
+        break;
     }
+    return widget;
+}
+
+// Styled in its place and laid out at the column's width before it is
+// shown, so an item's first frame has its final height.
+void PostStream::fitToColumn(QWidget* item) const
+{
+    item->ensurePolished();
+    const int width = columnContentWidth();
+    item->resize(width, item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height());
+}
+
+int PostStream::columnContentWidth() const
+{
+    return qMin(viewport()->width(), maxColumnWidth) - 2 * columnMargin;
 }
 
 // Moves only what changed place, so appending a page touches only the new
-// items.
+// items. New items count in the column's height before they are shown (a
+// layout leaves hidden widgets out), the column is laid out at once at its
+// full height, and only then are they shown: shown first, they would be
+// squeezed into the old height and grow a pass later.
 void PostStream::place(const QStringList& order)
 {
+    QList<QWidget*> added;
     for (int index = 0; index < order.size(); ++index) {
         QWidget* widget = items_.value(order[index]).widget;
         if (index < order_.size() && order_[index] == order[index] && columnLayout_->indexOf(widget) == index)
             continue;
+        if (!widget->parent()) {
+            QSizePolicy policy = widget->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            widget->setSizePolicy(policy);
+            added.append(widget);
+        }
         columnLayout_->removeWidget(widget);
         columnLayout_->insertWidget(index, widget);
+        widget->installEventFilter(this);
     }
     order_ = order;
+    for (QWidget* widget : std::as_const(added))
+        fitToColumn(widget);
+
+    // The holder's layout still has the column's old height in its cache.
+    column_->updateGeometry();
+    QWidget* holder = widget();
+    const int width = viewport()->width();
+    restoring_ = true;
+    holder->resize(width, qMax(viewport()->height(), holder->heightForWidth(width)));
+    restoring_ = false;
+    restorePosition();
+    if (holder->isVisible()) {
+        for (QWidget* widget : std::as_const(added))
+            widget->show();
+    }
+}
+
+// Tab goes through the list card by card, in the order the cards are shown,
+// whatever order they were built in.
+void PostStream::setFocusAfter(QWidget* widget)
+{
+    focusAfter_ = widget;
+    chainFocus();
+}
+
+void PostStream::chainFocus()
+{
+    QWidget* previous = nullptr;
+    if (focusAfter_) {
+        const QList<QWidget*> before = focusStops(focusAfter_);
+        previous = before.isEmpty() ? nullptr : before.last();
+    }
+    for (const QString& id : std::as_const(order_)) {
+        for (QWidget* stop : focusStops(items_.value(id).widget)) {
+            if (previous)
+                QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
+}
+
+void PostStream::applyProgress()
+{
+    cardOptions_.progressLookup = list_.progress();
+    for (PostCard* card : cards())
+        card->setProgressLookup(cardOptions_.progressLookup);
 }
 
 void PostStream::setTranslate(bool translate)
@@ -117,13 +219,6 @@ void PostStream::setTranslate(bool translate)
     cardOptions_.translate = translate;
     for (PostCard* card : cards())
         card->setTranslate(translate);
-}
-
-void PostStream::setProgressLookup(QSharedPointer<ProgressLookup> lookup)
-{
-    cardOptions_.progressLookup = lookup;
-    for (PostCard* card : cards())
-        card->setProgressLookup(lookup);
 }
 
 void PostStream::setFetchMoreArmed(bool armed)
@@ -137,9 +232,9 @@ void PostStream::setFetchMoreArmed(bool armed)
 // remain.
 void PostStream::fetchMoreIfDue()
 {
-    if (!fetchMoreArmed_ || !query_.hasMore() || order_.isEmpty())
+    if (!fetchMoreArmed_ || !list_.hasMore() || order_.isEmpty())
         return;
-    query_.fetchNextPage();
+    list_.fetchNextPage();
     fetchMoreArmed_ = false;
     if (onFetchMore_)
         onFetchMore_();
@@ -159,6 +254,72 @@ QList<PostCard*> PostStream::cards() const
         if (auto* card = qobject_cast<PostCard*>(items_.value(id).widget))
             result.append(card);
     return result;
+}
+
+PostStream::ReadingPosition PostStream::readingPosition() const
+{
+    const int top = verticalScrollBar()->value() - column_->y();
+    // Items are stacked top to bottom: the first one reaching below the top.
+    auto first = std::partition_point(order_.cbegin(), order_.cend(), [&](const QString& id) {
+        return items_.value(id).widget->geometry().bottom() < top;
+    });
+    if (first == order_.cend())
+        return {};
+    return {*first, top - items_.value(*first).widget->y()};
+}
+
+void PostStream::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    if (!restoring_)
+        rememberPosition();
+}
+
+void PostStream::rememberPosition()
+{
+    position_ = readingPosition();
+}
+
+// Scrolls so that the remembered item is as far into the view as it was.
+void PostStream::restorePosition()
+{
+    if (position_.id.isEmpty())
+        return;
+    const QWidget* anchor = items_.value(position_.id).widget;
+    if (!anchor) {
+        rememberPosition();  // the item went: read on from where the view is
+        return;
+    }
+    restoring_ = true;
+    verticalScrollBar()->setValue(column_->y() + anchor->y() + position_.into);
+    restoring_ = false;
+}
+
+// The layout moves items when heights change (a page above, a resize, a
+// theme or language); each time the view follows the item being read.
+bool PostStream::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool holder = watched == widget();
+    const bool item = watched->parent() == column_;
+    const bool layoutEvent = (holder && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) ||
+                             (item && (event->type() == QEvent::Resize || event->type() == QEvent::Move));
+    if (!layoutEvent)
+        return QScrollArea::eventFilter(watched, event);
+    const bool wasRestoring = restoring_;
+    restoring_ = true;
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    restoring_ = wasRestoring;
+    if (!wasRestoring)
+        restorePosition();
+    return handled;
+}
+
+void PostStream::resizeEvent(QResizeEvent* event)
+{
+    restoring_ = true;
+    QScrollArea::resizeEvent(event);
+    restoring_ = false;
+    restorePosition();
 }
 
 }  // namespace oravel

@@ -1,13 +1,9 @@
 #include "content/posts/pages/post_stream_page.h"
 
-#include "app/platform_services.h"
-#include "content/helpers/connectivity_watch.h"
-#include "content/posts/models/post_store.h"
 #include "content/posts/pages/post_stream.h"
 #include "content/views/check_internet.h"
 #include "content/views/is_fetching.h"
 #include "content/views/query_error.h"
-#include "platform/backend/paged_query.h"
 #include "platform/l10n/localization.h"
 #include "views/logo_type.h"
 #include "views/top_bar.h"
@@ -15,21 +11,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace oravel {
 
 namespace {
-
-core::Query publishedPostsNewestFirst()
-{
-    core::Query query = PostStore::postsQuery();
-    query.filters = {{core::FieldPath::parse(QStringLiteral("status")), core::Query::Operator::Equal,
-                      core::Value::string(QStringLiteral("published"))}};
-    query.orderBy = {{core::FieldPath::parse(QStringLiteral("datePublished")), core::Query::Direction::Descending}};
-    return query;
-}
 
 // The centred "posts are loading" text of a list that is empty while online.
 QLabel* nothingYetLabel()
@@ -45,24 +33,20 @@ QLabel* nothingYetLabel()
 
 PostStreamPage::PostStreamPage(QWidget* parent)
     : QWidget(parent)
-    , query_(new PagedQuery(documentStore(), documentChanges(), publishedPostsNewestFirst(),
-                            PagedQuery::defaultPageSize, this))
-    , network_(new ConnectivityWatch(this))
+    , list_(new PostList(PostList::published(), this))
+    , topBar_(new TopBar(new LogoType))
     , bodyHost_(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("PostStreamPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new TopBar(new LogoType), 0);
+    layout->addWidget(topBar_, 0);
     layout->addWidget(bodyHost_, 1);
 
-    connect(query_, &PagedQuery::updated, this, &PostStreamPage::rebuild);
-    connect(query_, &PagedQuery::fetchingChanged, this, &PostStreamPage::rebuild);
-    connect(query_, &PagedQuery::failed, this, &PostStreamPage::rebuild);
-    connect(network_, &ConnectivityWatch::changed, this, &PostStreamPage::rebuild);
-    showStatus(PostListBody::Kind::Fetching);
-    query_->start();
+    connect(list_, &PostList::stateChanged, this, &PostStreamPage::render);
+    showStatus(PostList::State::Loading);
+    render();
 }
 
 PostStreamPage::~PostStreamPage() = default;
@@ -75,22 +59,17 @@ QWidget* PostStreamPage::body() const
 void PostStreamPage::setTranslate(bool translate)
 {
     translate_ = translate;
-    if (!stream_)
-        return;
-    stream_->setTranslate(translate);
-    stream_->setProgressLookup(ProgressLookup::start());
+    if (stream_)
+        stream_->setTranslate(translate);
 }
 
-void PostStreamPage::rebuild()
+void PostStreamPage::render()
 {
-    PostListBody state = PostListBody::of(*query_);
-    state.connected = network_->isConnected();
-    state.connectivity = network_->connectivity();
-    const PostListBody::Kind kind = state.choose();
-    if (kind == PostListBody::Kind::Stream)
+    const PostList::State state = list_->state();
+    if (state == PostList::State::List)
         showStream();
     else
-        showStatus(kind);
+        showStatus(state);
 }
 
 void PostStreamPage::showStream()
@@ -98,53 +77,47 @@ void PostStreamPage::showStream()
     if (!stream_) {
         PostCardOptions options;
         options.translate = translate_;
-        options.progressLookup = ProgressLookup::start();
         options.onTranslateChanged = [self = QPointer<PostStreamPage>(this)](bool translate) {
             if (self)
                 self->setTranslate(translate);
         };
         options.bodyMaxLines = bodyMaxLines;
         options.showAuthor = true;
-        stream_ = new PostStream(listId, *query_, options);
+        stream_ = new PostStream(listId, *list_, options);
         stream_->setOnFetchMore([this] { fetchMoreArmed_ = false; });
         connect(stream_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PostStreamPage::onScrolled);
         bodyHost_->addWidget(stream_);
-    } else {
-        // The reading progress is read afresh at every rebuild: it changes
-        // while the reader is on a post's page.
-        stream_->setProgressLookup(ProgressLookup::start());
-        stream_->refresh();
+        stream_->setFocusAfter(topBar_);  // now that both are in one window
     }
     dropStatusView();
     bodyHost_->setCurrentWidget(stream_);
-    bodyKind_ = PostListBody::Kind::Stream;
+    shownState_ = PostList::State::List;
 }
 
 // The stream stays in the host, with its cards and position, while a status
 // view is shown in front of it.
-void PostStreamPage::showStatus(PostListBody::Kind kind)
+void PostStreamPage::showStatus(PostList::State state)
 {
-    const bool sameView = kind == bodyKind_ && statusView_ && kind != PostListBody::Kind::QueryError;
-    if (sameView)
+    if (state == shownState_ && statusView_ && state != PostList::State::Failed)
         return;
     dropStatusView();
-    statusView_ = buildStatusView(kind);
+    statusView_ = buildStatusView(state);
     bodyHost_->addWidget(statusView_);
     bodyHost_->setCurrentWidget(statusView_);
-    bodyKind_ = kind;
+    shownState_ = state;
 }
 
-QWidget* PostStreamPage::buildStatusView(PostListBody::Kind kind) const
+QWidget* PostStreamPage::buildStatusView(PostList::State state) const
 {
-    switch (kind) {
-    case PostListBody::Kind::Fetching:
+    switch (state) {
+    case PostList::State::Loading:
         return new IsFetching;
-    case PostListBody::Kind::QueryError:
-        return new QueryError(QStringLiteral("posts.posts"), query_->error() ? query_->error()->message() : QString());
-    case PostListBody::Kind::CheckInternet:
-        return new CheckInternet(network_->isConnected(), network_->connectivity());
-    case PostListBody::Kind::NothingYet:
-    case PostListBody::Kind::Stream:
+    case PostList::State::Failed:
+        return new QueryError(QStringLiteral("posts.posts"), list_->errorText());
+    case PostList::State::Offline:
+        return new CheckInternet(list_->isConnected(), list_->connectivity());
+    case PostList::State::Empty:
+    case PostList::State::List:
         break;
     }
     return nothingYetLabel();
@@ -168,6 +141,22 @@ void PostStreamPage::onScrolled()
         return;
     fetchMoreArmed_ = true;
     stream_->setFetchMoreArmed(true);
+}
+
+void PostStreamPage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        leftForAnotherPage_ = true;
+}
+
+// Back from a post, the reader may have read on in it: the bars read afresh.
+void PostStreamPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (leftForAnotherPage_ && !event->spontaneous())
+        list_->rereadProgress();
+    leftForAnotherPage_ = false;
 }
 
 }  // namespace oravel

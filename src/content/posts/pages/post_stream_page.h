@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/posts/pages/post_list_body.h"
+#include "content/posts/models/post_list.h"
 
 #include <QWidget>
 
@@ -8,13 +8,12 @@ class QStackedWidget;
 
 namespace oravel {
 
-class ConnectivityWatch;
-class PagedQuery;
 class PostStream;
+class TopBar;
 
 // The home list: every published post, newest first, as cards loaded page by
-// page as the reader scrolls and kept live while shown. One translate flag
-// switches all cards together.
+// page as the reader scrolls and kept live while shown. The page renders its
+// list's state; one translate flag switches all cards together.
 class PostStreamPage : public QWidget {
     Q_OBJECT
 public:
@@ -24,30 +23,35 @@ public:
     explicit PostStreamPage(QWidget* parent = nullptr);
     ~PostStreamPage() override;
 
-    PostListBody::Kind bodyKind() const { return bodyKind_; }
+    PostList::State bodyKind() const { return shownState_; }
     QWidget* body() const;
     PostStream* stream() const { return stream_; }
-    PagedQuery& query() const { return *query_; }
+    PostList& list() const { return *list_; }
     bool translate() const { return translate_; }
     void setTranslate(bool translate);
     bool fetchMoreArmed() const { return fetchMoreArmed_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
-    void rebuild();
+    void render();
     void showStream();
-    void showStatus(PostListBody::Kind kind);
-    QWidget* buildStatusView(PostListBody::Kind kind) const;
+    void showStatus(PostList::State state);
+    QWidget* buildStatusView(PostList::State state) const;
     void dropStatusView();
     void onScrolled();
 
-    PagedQuery* query_;
-    ConnectivityWatch* network_;
+    PostList* list_;
+    TopBar* topBar_;
     QStackedWidget* bodyHost_;
     PostStream* stream_ = nullptr;
     QWidget* statusView_ = nullptr;
-    PostListBody::Kind bodyKind_ = PostListBody::Kind::Fetching;
+    PostList::State shownState_ = PostList::State::Loading;
     bool translate_ = false;
     bool fetchMoreArmed_ = false;
+    bool leftForAnotherPage_ = false;
 };
 
 }  // namespace oravel

@@ -1,7 +1,6 @@
 #include "content/posts/views/body.h"
 
 #include "content/helpers/handle_linkable_element.h"
-#include "content/posts/views/line_clamp.h"
 #include "platform/l10n/localization.h"
 
 #include <QEvent>
@@ -36,8 +35,14 @@ void Body::setTranslate(bool translate)
 void Body::retranslate()
 {
     linked_ = LinkedText::of(textFor(body_, bodyTranslated_, translate_));
-    clampedWidth_ = -1;
+    forgetMeasures();
     clamp();
+}
+
+LineClamp Body::fitFor(int width) const
+{
+    const int margins = contentsMargins().left() + contentsMargins().right();
+    return LineClamp::fit(linked_.text, linked_.spans, font(), width - margins, maxLines_);
 }
 
 bool Body::clamp()
@@ -47,12 +52,49 @@ bool Body::clamp()
     if (width == clampedWidth_)
         return false;
     clampedWidth_ = width;
-    const LineClamp shown = LineClamp::fit(linked_.text, linked_.spans, font(), width, maxLines_);
+    const auto measured = measures_.constFind(this->width());
+    const LineClamp shown = measured != measures_.cend() ? measured->fit : fitFor(this->width());
     cut_ = shown.cut;
+    // Links are the only thing in a body the keyboard can reach.
+    setFocusPolicy(shown.spans.isEmpty() ? Qt::ClickFocus : Qt::StrongFocus);
     if (shown.text == plainText() && shown.spans == spans())
         return false;
     setContent(shown.text, shown.spans);
     return true;
+}
+
+int Body::heightForWidth(int width) const
+{
+    if (width == this->width() && clampedWidth_ == contentsRect().width())
+        return LinkTextView::heightForWidth(width);
+    if (const auto known = measures_.constFind(width); known != measures_.cend())
+        return known->height;
+    const_cast<Body*>(this)->ensurePolished();
+    LineClamp fit = fitFor(width);
+    int height = 0;
+    if (fit.text == plainText() && fit.spans == spans()) {
+        height = LinkTextView::heightForWidth(width);
+    } else {
+        // A hidden twin with the same role, so the same style, measures the cut text.
+        if (!ruler_) {
+            ruler_ = new LinkTextView(const_cast<Body*>(this));
+            ruler_->setVisible(false);
+            ruler_->setFocusPolicy(Qt::NoFocus);
+        }
+        ruler_->ensurePolished();
+        ruler_->setContent(fit.text, fit.spans);
+        height = ruler_->heightForWidth(width);
+    }
+    if (measures_.size() > 4)
+        measures_.clear();  // a few widths at a time are asked for
+    measures_.insert(width, {std::move(fit), height});
+    return height;
+}
+
+void Body::forgetMeasures()
+{
+    measures_.clear();
+    clampedWidth_ = -1;
 }
 
 void Body::resizeEvent(QResizeEvent* event)
@@ -67,7 +109,7 @@ void Body::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        clampedWidth_ = -1;  // lines hold a different amount of text now
+        forgetMeasures();  // lines hold a different amount of text now
         clamp();
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "content/models/content.h"
+#include "content/posts/views/line_clamp.h"
 #include "linkifiers/linked_text.h"
 #include "views/link_text_view.h"
+
+#include <QHash>
 
 #include <optional>
 
@@ -11,7 +14,9 @@ namespace oravel {
 // A post's body: as written, or its stored translation for the reader's
 // language when the translate flag is on. Web links, member tags and
 // coordinates in it can be tapped. Text beyond maxLines lines (at the view's
-// current width) is cut and ends with "…".
+// current width) is cut and ends with "…". Its height for a width is the
+// height of the text cut for that width, so a layout gives it its final
+// height in one pass.
 class Body : public LinkTextView {
     Q_OBJECT
 public:
@@ -26,6 +31,8 @@ public:
     const LinkedText& linkedText() const { return linked_; }
     bool isCut() const { return cut_; }
 
+    int heightForWidth(int width) const override;
+
     // The text shown for a body in the current interface language.
     static QString textFor(const QString& body, const std::optional<Translated>& translated, bool translate);
 
@@ -37,6 +44,9 @@ private:
     void retranslate();
     // Cuts the text for the current width; true when what is shown changed.
     bool clamp();
+    // The text cut for a width of the whole view.
+    LineClamp fitFor(int width) const;
+    void forgetMeasures();
     void openLink(const LinkSpan& span);
 
     QString body_;
@@ -46,6 +56,14 @@ private:
     LinkedText linked_;
     int clampedWidth_ = -1;
     bool cut_ = false;
+    // Cuts measured for widths not shown yet, and the view that measured
+    // them: a layout asks for a height before it gives the width.
+    struct Measure {
+        LineClamp fit;
+        int height = 0;
+    };
+    mutable QHash<int, Measure> measures_;
+    mutable LinkTextView* ruler_ = nullptr;
 };
 
 }  // namespace oravel

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/posts/models/any_post.h"
-#include "content/posts/views/progress_lookup.h"
+#include "content/posts/models/progress_lookup.h"
 #include "views/card.h"
 
 #include <QSharedPointer>

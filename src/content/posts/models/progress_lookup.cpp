@@ -1,4 +1,4 @@
-#include "content/posts/views/progress_lookup.h"
+#include "content/posts/models/progress_lookup.h"
 
 #include "platform/log/named_logger.h"
 #include "user_profiles/models/user_profile_store.h"

@@ -12,7 +12,7 @@
 namespace oravel {
 
 // The signed-in member's reading progress by post id, read once and shared by
-// every card of a list build. ready() fires once when the read has ended,
+// every card of a list's content. ready() fires once when the read has ended,
 // whether it found a map or not.
 class ProgressLookup : public QObject {
     Q_OBJECT
