@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace oravel {
 
@@ -44,18 +43,14 @@ QLabel* nothingYetLabel()
 }  // namespace
 
 PostStreamPage::PostStreamPage(QWidget* parent)
-    : QWidget(parent)
+    : PageScaffold(QStringLiteral("PostStreamPage"), parent)
     , query_(new PagedQuery(documentStore(), documentChanges(), publishedPostsNewestFirst(),
                             PagedQuery::defaultPageSize, this))
     , network_(new ConnectivityWatch(this))
     , bodyHost_(new QStackedWidget(this))
 {
-    setObjectName(QStringLiteral("PostStreamPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new TopBar(new LogoType), 0);
-    layout->addWidget(bodyHost_, 1);
+    setTopBar(new TopBar(new LogoType));
+    setBody(bodyHost_);
 
     connect(query_, &PagedQuery::updated, this, &PostStreamPage::rebuild);
     connect(query_, &PagedQuery::fetchingChanged, this, &PostStreamPage::rebuild);

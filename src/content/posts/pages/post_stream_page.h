@@ -1,8 +1,7 @@
 #pragma once
 
 #include "content/posts/pages/post_list_body.h"
-
-#include <QWidget>
+#include "views/page_scaffold.h"
 
 class QStackedWidget;
 
@@ -15,7 +14,7 @@ class PostStream;
 // The home list: every published post, newest first, as cards loaded page by
 // page as the reader scrolls and kept live while shown. One translate flag
 // switches all cards together.
-class PostStreamPage : public QWidget {
+class PostStreamPage : public PageScaffold {
     Q_OBJECT
 public:
     static inline const QString listId = QStringLiteral("PostStream");
