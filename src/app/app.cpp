@@ -1,11 +1,18 @@
 #include "app/app.h"
 
+#include "app/navigator.h"
 #include "app/navigator_key.h"
 #include "app/route_table.h"
 #include "app/router.h"
+#include "app/routes.h"
 #include "helpers/message_bars.h"
+#include "platform/backend/account_service.h"
+#include "platform/system/plugin_registry.h"
 #include "views/overlay_stack.h"
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -25,11 +32,58 @@ App::App(NavigatorKey& key, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pageHost_);
 
+    // Pages read the signed-in member when they are built: after a sign-in
+    // or sign-out none of them is returned to as it was.
+    router_->setPageStamp([] {
+        const auto* accounts = PluginRegistry::global().find<AccountService>();
+        const auto& user = accounts ? accounts->currentUser() : std::nullopt;
+        return user ? user->uid + (user->emailVerified ? QStringLiteral(":verified") : QString()) : QString();
+    });
+
     router_->setRoutes(RouteTable::routes(), RouteTable::notFound());
     key.attach(router_);
-    router_->go(startLocation);
+    router_->go(Routes::home());
+    watchWindowKeys();
+    // Alt+Left is a shortcut: a focused button would take it as an arrow key.
+    auto* back = new QShortcut(this);
+    back->setKeys(Navigator::backShortcuts());
+    back->setContext(Qt::WindowShortcut);
+    connect(back, &QShortcut::activated, router_, &Router::back);
 }
 
-App::~App() = default;
+App::~App()
+{
+    if (keyWindow_ && keyWindow_ != this)
+        keyWindow_->removeEventFilter(this);
+}
+
+bool App::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        watchWindowKeys();
+    return QWidget::event(event);
+}
+
+void App::watchWindowKeys()
+{
+    QWidget* top = window();
+    if (top == keyWindow_)
+        return;
+    if (keyWindow_)
+        keyWindow_->removeEventFilter(this);
+    keyWindow_ = top;
+    keyWindow_->installEventFilter(this);
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == keyWindow_ && event->type() == QEvent::KeyPress) {
+        if (Navigator::isBackKey(static_cast<QKeyEvent*>(event))) {
+            router_->back();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 }  // namespace oravel

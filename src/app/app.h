@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QStackedWidget;
@@ -13,6 +14,8 @@ class Router;
 
 // The root view: owns the router and the page host, and keeps the app-wide
 // presentation (layout direction, theme) in step with the user's choices.
+// Escape (when the focused control leaves it unused) and Alt+Left anywhere
+// in its window go back: they close the top overlay first, then the top page.
 class App : public QWidget {
     Q_OBJECT
 public:
@@ -25,13 +28,19 @@ public:
     OverlayStack& overlays() const { return *overlays_; }
     MessageBars& messageBars() const { return *messageBars_; }
 
-    static inline const QString startLocation = QStringLiteral("/");
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Keys the focused control leaves unused travel up to the window.
+    void watchWindowKeys();
+
     QStackedWidget* pageHost_;
     Router* router_;
     OverlayStack* overlays_;
     MessageBars* messageBars_;
+    QPointer<QWidget> keyWindow_;
 };
 
 }  // namespace oravel

@@ -6,9 +6,9 @@
 
 namespace oravel {
 
-
 // The process-wide handle to the router, created once at start-up and given
-// to App. Screens reach navigation through it.
+// to App, which attaches its router. Screens navigate through Navigator,
+// which reads it.
 class NavigatorKey {
 public:
     static NavigatorKey& root();
@@ -19,8 +19,5 @@ public:
 private:
     QPointer<Router> router_;
 };
-
-// The root router; a programming error when App is not shown yet.
-Router& navigator();
 
 }  // namespace oravel

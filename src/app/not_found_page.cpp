@@ -1,7 +1,9 @@
 #include "app/not_found_page.h"
 
-#include "app/navigator_key.h"
-#include "app/router.h"
+#include "app/navigator.h"
+#include "app/routes.h"
+#include "views/logo_type.h"
+#include "views/top_bar.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,23 +12,30 @@
 namespace oravel {
 
 NotFoundPage::NotFoundPage(QWidget* parent)
-    : QWidget(parent)
+    : PageScaffold(QStringLiteral("NotFoundPage"), parent)
 {
-    auto* headline = new QLabel(QStringLiteral("Page not found"), this);
+    // Back returns to the pages the reader had, as they were.
+    setTopBar(new TopBar(new LogoType, TopBar::DefaultLeading::Back));
+
+    auto* body = new QWidget;
+    auto* headline = new QLabel(QStringLiteral("Page not found"), body);
+    home_ = new QPushButton(QStringLiteral("Go to Home"), body);
     headline->setObjectName(QStringLiteral("headlineMedium"));
     headline->setProperty("textRole", QStringLiteral("headlineMedium"));
     headline->setAlignment(Qt::AlignCenter);
 
-    auto* home = new QPushButton(QStringLiteral("Go to Home"), this);
-    home->setProperty("buttonRole", QStringLiteral("raised"));
-    connect(home, &QPushButton::clicked, this, [] { navigator().go(QStringLiteral("/")); });
+    home_->setObjectName(QStringLiteral("goToHome"));
+    home_->setProperty("buttonRole", QStringLiteral("raised"));
+    home_->setAccessibleName(home_->text());
+    connect(home_, &QPushButton::clicked, this, [] { Navigator::go(Routes::home()); });
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(body);
     layout->addStretch();
     layout->addWidget(headline, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
-    layout->addWidget(home, 0, Qt::AlignHCenter);
+    layout->addWidget(home_, 0, Qt::AlignHCenter);
     layout->addStretch();
+    setBody(body);
 }
 
 }  // namespace oravel

@@ -6,7 +6,8 @@
 
 namespace oravel {
 
-// The app's flat table of paths and the screen each one shows.
+// The routes whose screens exist, each under its name from Routes; any other
+// location shows the not-found page.
 class RouteTable {
 public:
     static QList<Route> routes();

@@ -1,10 +1,10 @@
 #include "app/router.h"
 
-#include <QEvent>
+#include "views/overlay_layer.h"
+#include "views/overlay_stack.h"
+
 #include <QStackedWidget>
 #include <QWidget>
-
-#include <qcoro/qcorosignal.h>
 
 namespace oravel {
 
@@ -16,11 +16,10 @@ Router::Router(QStackedWidget* host, QObject* parent)
 
 Router::~Router()
 {
-    // Whoever still waits learns that nothing was returned.
-    for (auto& overlay : overlays_)
-        if (overlay.result)
-            overlay.result->complete({});
-    for (auto& page : pages_)
+    // Whoever still waits learns that nothing was returned; what they do
+    // next reaches a router that no longer moves.
+    closing_ = true;
+    for (const Page& page : std::exchange(pages_, {}))
         if (page.result)
             page.result->complete({});
 }
@@ -29,112 +28,164 @@ void Router::setRoutes(QList<Route> routes, PageBuilder notFound)
 {
     routes_ = std::move(routes);
     notFound_ = std::move(notFound);
+    // Pages of the old table are not what the new one would build.
+    invalidatePages();
 }
 
-QWidget* Router::build(const QString& location, const QVariant& extra) const
+void Router::setOverlays(OverlayStack* overlays)
 {
+    overlays_ = overlays;
+}
+
+OverlayStack* Router::overlays() const
+{
+    return overlays_;
+}
+
+bool Router::matches(const QString& location) const
+{
+    for (const Route& route : routes_)
+        if (route.match(location))
+            return true;
+    return false;
+}
+
+Router::Page Router::build(const QString& location, const QVariant& extra) const
+{
+    Page page{location, nullptr, nullptr, generation_, stamp(), extra.isValid(), false};
     for (const Route& route : routes_) {
-        if (auto params = route.match(location))
-            return route.build(RouteState{location, route.pattern, *params, extra});
+        if (auto params = route.match(location)) {
+            page.widget = route.build(RouteState{location, route.pattern, *params, extra});
+            return page;
+        }
     }
-    return notFound_(RouteState{location, QString(), {}, extra});
+    page.widget = notFound_(RouteState{location, QString(), {}, extra});
+    page.notFound = true;
+    return page;
+}
+
+void Router::stack(const QString& location, const QVariant& extra, std::shared_ptr<PendingResult> result)
+{
+    Page page = build(location, extra);
+    page.result = std::move(result);
+    pages_.append(page);
+    if (host_ && page.widget)
+        host_->addWidget(page.widget);
+    showTop();
+}
+
+qsizetype Router::keptPageOf(const QString& location) const
+{
+    for (qsizetype i = pages_.size() - 1; i >= 0; --i) {
+        const Page& page = pages_[i];
+        if (page.location == location && page.widget && !page.notFound && !page.hasExtra && page.generation == generation_
+            && page.stamp == stamp())
+            return i;
+    }
+    return -1;
+}
+
+void Router::closeOverlays()
+{
+    if (overlays_)
+        overlays_->closeAll();
 }
 
 void Router::go(const QString& location, const QVariant& extra)
 {
-    while (!overlays_.isEmpty())
-        dropOverlay(overlays_.size() - 1, {}, true);
-    const QList<Page> old = std::exchange(pages_, {});
-    QWidget* page = build(location, extra);
-    pages_.append({location, page, nullptr});
-    host_->addWidget(page);
-    showTop();
-    for (const Page& entry : old) {
-        if (entry.result)
-            entry.result->complete({});
-        if (entry.widget) {
-            host_->removeWidget(entry.widget);
-            entry.widget->deleteLater();
-        }
+    if (closing_)
+        return;
+    closeOverlays();
+    if (!matches(location) && !pages_.isEmpty()) {
+        // The reader's pages stay under the not-found page, to go back to.
+        QList<Page> replaced;
+        if (pages_.last().notFound)
+            replaced << pages_.takeLast();
+        stack(location, extra, nullptr);
+        discard(replaced, {});
+        return;
     }
+    const qsizetype kept = extra.isValid() ? -1 : keptPageOf(location);
+    if (kept >= 0) {
+        QList<Page> others = pages_;
+        const Page page = others.takeAt(kept);
+        pages_ = {page};
+        showTop();
+        discard(others, {});
+        return;
+    }
+    const QList<Page> old = std::exchange(pages_, {});
+    stack(location, extra, nullptr);
+    discard(old, {});
 }
 
 QCoro::Task<QVariant> Router::push(const QString& location, const QVariant& extra)
 {
-    auto* result = new PendingResult;
-    QWidget* page = build(location, extra);
-    pages_.append({location, page, result});
-    host_->addWidget(page);
-    showTop();
-    return awaitResult(result);
+    auto result = std::make_shared<PendingResult>();
+    if (closing_) {
+        result->complete({});
+    } else {
+        // A page pushed under an open overlay would be hidden by it.
+        closeOverlays();
+        stack(location, extra, result);
+    }
+    return PendingResult::wait(result);
 }
 
-QCoro::Task<QVariant> Router::awaitResult(PendingResult* result)
+void Router::open(const QString& location, const QVariant& extra)
 {
-    const auto value = co_await qCoro(result, &PendingResult::completedWith);
-    result->deleteLater();
-    co_return value;
+    if (closing_)
+        return;
+    closeOverlays();
+    stack(location, extra, nullptr);
 }
 
 bool Router::pop(const QVariant& value)
 {
-    if (!overlays_.isEmpty()) {
-        dropOverlay(overlays_.size() - 1, value, true);
+    if (closing_)
+        return false;
+    if (overlays_ && overlays_->closeTop(value))
         return true;
-    }
     if (pages_.size() <= 1)
         return false;
     const Page top = pages_.takeLast();
     showTop();
-    if (top.widget) {
-        host_->removeWidget(top.widget);
-        top.widget->deleteLater();
-    }
-    if (top.result)
-        top.result->complete(value);
+    discard({top}, value);
     return true;
 }
 
-QCoro::Task<QVariant> Router::present(QWidget* overlay)
+bool Router::back()
 {
-    auto* result = new PendingResult;
-    overlays_.append({overlay, result});
-    overlay->installEventFilter(this);
-    return awaitResult(result);
+    if (closing_)
+        return false;
+    if (overlays_ && overlays_->count() > 0)
+        return overlays_->dismissTop();
+    return pop();
 }
 
-QWidget* Router::topOverlay() const
+QString Router::stamp() const
 {
-    return overlays_.isEmpty() ? nullptr : overlays_.last().widget.data();
+    return pageStamp_ ? pageStamp_() : QString();
 }
 
-void Router::dropOverlay(qsizetype index, const QVariant& value, bool close)
+void Router::invalidatePages()
 {
-    const Overlay overlay = overlays_.takeAt(index);
-    if (overlay.widget) {
-        overlay.widget->removeEventFilter(this);
-        if (close) {
-            overlay.widget->hide();
-            overlay.widget->deleteLater();
-        }
+    ++generation_;
+}
+
+void Router::discard(const QList<Page>& pages, const QVariant& value)
+{
+    for (const Page& page : pages) {
+        if (!page.widget)
+            continue;
+        if (host_)
+            host_->removeWidget(page.widget);
+        page.widget->deleteLater();
     }
-    if (overlay.result)
-        overlay.result->complete(value);
-}
-
-bool Router::eventFilter(QObject* watched, QEvent* event)
-{
-    // An overlay closed by its own means (Escape, a click outside, its own
-    // button) completes with nothing.
-    if (event->type() == QEvent::Hide || event->type() == QEvent::Close) {
-        for (qsizetype i = 0; i < overlays_.size(); ++i) {
-            if (overlays_[i].widget == watched) {
-                dropOverlay(i, {}, false);
-                break;
-            }
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    // Last: a pusher resumes at once and may navigate again.
+    for (const Page& page : pages)
+        if (page.result)
+            page.result->complete(value);
 }
 
 QString Router::location() const
@@ -147,11 +198,21 @@ QWidget* Router::currentPage() const
     return pages_.isEmpty() ? nullptr : pages_.last().widget.data();
 }
 
+int Router::overlayCount() const
+{
+    return overlays_ ? overlays_->count() : 0;
+}
+
+QWidget* Router::topOverlay() const
+{
+    return overlays_ ? overlays_->top() : nullptr;
+}
+
 void Router::showTop()
 {
     if (pages_.isEmpty())
         return;
-    if (QWidget* top = pages_.last().widget)
+    if (QWidget* top = pages_.last().widget; top && host_)
         host_->setCurrentWidget(top);
     emit locationChanged(location());
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "app/location.h"
 #include "app/pending_result.h"
 #include "app/route.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
+#include <memory>
 
 #include <qcoro/qcorotask.h>
 
@@ -14,10 +18,15 @@ class QWidget;
 
 namespace oravel {
 
-// Moves between screens by path: a flat table of routes, a stack of pages,
-// and the overlays (dialogs, menus, sheets, the drawer) open above them.
+class OverlayStack;
+
+// Moves between pages by path: a flat table of routes and a stack of pages.
 // go replaces the stack; push stacks a page and completes with the value it
-// is closed with; pop closes the top overlay, or else the top page.
+// is closed with; pop closes the top overlay (asking the window's overlay
+// stack first), or else the top page.
+//
+// A location that matches no route shows the not-found page on top of the
+// pages the reader had, so going back returns to them as they were.
 class Router : public QObject {
     Q_OBJECT
 public:
@@ -25,51 +34,76 @@ public:
     ~Router() override;
 
     void setRoutes(QList<Route> routes, PageBuilder notFound);
+    // The overlays above the pages: pop, back, go and push close them first.
+    void setOverlays(OverlayStack* overlays);
+    OverlayStack* overlays() const;
 
+    // Replaces the stack with the page of the location. A page already on
+    // the stack for exactly that location, built with no extra, since the
+    // last invalidatePages() and under the same page stamp, is returned to as
+    // it is, with its state and reading position, instead of being built
+    // again.
     void go(const QString& location, const QVariant& extra = {});
     QCoro::Task<QVariant> push(const QString& location, const QVariant& extra = {});
+    // Stacks a page whose value nobody waits for.
+    void open(const QString& location, const QVariant& extra = {});
     // Returns false when there was nothing to close.
     bool pop(const QVariant& value = {});
+    // The reader's back gesture (Escape, Alt+Left): closes the top overlay
+    // if it lets itself be dismissed (a modal one keeps it open and the
+    // pages stay), otherwise the top page. True when something closed.
+    bool back();
 
-    // Tracks an overlay that the caller shows; completes with the value given
-    // to pop, or with nothing when the overlay closes by other means.
-    QCoro::Task<QVariant> present(QWidget* overlay);
+    void go(const Location& location) { go(location.path, location.extra); }
+    QCoro::Task<QVariant> push(const Location& location) { return push(location.path, location.extra); }
+    void open(const Location& location) { open(location.path, location.extra); }
+
+    // Pages built so far are never returned to by go.
+    void invalidatePages();
+    // What pages depend on beyond their location (the signed-in member): a
+    // page is returned to only while the stamp reads as when it was built.
+    void setPageStamp(std::function<QString()> stamp) { pageStamp_ = std::move(stamp); }
+    bool matches(const QString& location) const;
 
     QString location() const;
     QWidget* currentPage() const;
     int pageCount() const { return int(pages_.size()); }
-    int overlayCount() const { return int(overlays_.size()); }
+    // Read from the overlay stack, which owns the overlays.
+    int overlayCount() const;
     QWidget* topOverlay() const;
-
-    // Rebuilds nothing: pages keep their state across theme and language changes.
 
 signals:
     void locationChanged(const QString& location);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Page {
         QString location;
         QPointer<QWidget> widget;
-        QPointer<PendingResult> result;
-    };
-    struct Overlay {
-        QPointer<QWidget> widget;
-        QPointer<PendingResult> result;
+        std::shared_ptr<PendingResult> result;  // null when nobody waits
+        int generation = 0;
+        QString stamp;
+        bool hasExtra = false;
+        bool notFound = false;
     };
 
-    QWidget* build(const QString& location, const QVariant& extra) const;
+    void stack(const QString& location, const QVariant& extra, std::shared_ptr<PendingResult> result);
+    Page build(const QString& location, const QVariant& extra) const;
+    qsizetype keptPageOf(const QString& location) const;
+    QString stamp() const;
+    void closeOverlays();
+    // Takes the pages above index off the stack; their pushers get nothing.
+    void dropAbove(qsizetype index);
+    void discard(const QList<Page>& pages, const QVariant& value);
     void showTop();
-    void dropOverlay(qsizetype index, const QVariant& value, bool close);
-    static QCoro::Task<QVariant> awaitResult(PendingResult* result);
 
-    QStackedWidget* host_;
+    QPointer<QStackedWidget> host_;
+    QPointer<OverlayStack> overlays_;
     QList<Route> routes_;
     PageBuilder notFound_;
     QList<Page> pages_;
-    QList<Overlay> overlays_;
+    std::function<QString()> pageStamp_;
+    int generation_ = 0;
+    bool closing_ = false;
 };
 
 }  // namespace oravel

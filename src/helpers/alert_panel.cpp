@@ -9,14 +9,17 @@ namespace oravel {
 
 AlertPanel::AlertPanel(const QString& name, const QString& title, const QString& text, QWidget* parent)
     : QWidget(parent)
+    , picture_(new QLabel(this))
+    , headline_(new QLabel(title, this))
     , text_(new QLabel(text, this))
     , buttons_(new QHBoxLayout)
 {
     setObjectName(name);
-    auto* headline = new QLabel(title, this);
-    headline->setObjectName(name + QStringLiteral("Title"));
-    headline->setProperty("textRole", QStringLiteral("headlineSmall"));
-    headline->setWordWrap(true);
+    picture_->setObjectName(name + QStringLiteral("Picture"));
+    picture_->hide();
+    headline_->setObjectName(name + QStringLiteral("Title"));
+    headline_->setProperty("textRole", QStringLiteral("headlineSmall"));
+    headline_->setWordWrap(true);
     text_->setObjectName(name + QStringLiteral("Text"));
     text_->setWordWrap(true);
     buttons_->addStretch();
@@ -24,7 +27,8 @@ AlertPanel::AlertPanel(const QString& name, const QString& title, const QString&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 16, 12);
     layout->setSpacing(16);
-    layout->addWidget(headline);
+    layout->addWidget(picture_, 0, Qt::AlignLeading);
+    layout->addWidget(headline_);
     layout->addWidget(text_);
     layout->addLayout(buttons_);
 }
@@ -36,6 +40,13 @@ QPushButton* AlertPanel::addButton(const QString& text, const QString& name)
     button->setProperty("buttonRole", QStringLiteral("text"));
     buttons_->addWidget(button);
     return button;
+}
+
+void AlertPanel::setPicture(const QPixmap& picture)
+{
+    picture_->setPixmap(picture);
+    picture_->setAccessibleName(QStringLiteral("Logo"));
+    picture_->setVisible(!picture.isNull());
 }
 
 }  // namespace oravel

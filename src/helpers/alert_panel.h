@@ -17,9 +17,14 @@ public:
     AlertPanel(const QString& name, const QString& title, const QString& text, QWidget* parent = nullptr);
 
     QPushButton* addButton(const QString& text, const QString& name);
+    // A picture above the headline ("<name>Picture"), such as the logo.
+    void setPicture(const QPixmap& picture);
+    QLabel* headline() const { return headline_; }
     QLabel* textLabel() const { return text_; }
 
 private:
+    QLabel* picture_;
+    QLabel* headline_;
     QLabel* text_;
     QHBoxLayout* buttons_;
 };

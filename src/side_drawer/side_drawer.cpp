@@ -1,7 +1,8 @@
 #include "side_drawer/side_drawer.h"
 
-#include "app/navigator_key.h"
-#include "app/router.h"
+#include "app/navigator.h"
+#include "app/routes.h"
+#include "helpers/alert_panel.h"
 #include "oravel/build_config.h"
 #include "platform/backend/backend_connection.h"
 #include "platform/backend/embedded_backend.h"
@@ -15,9 +16,11 @@
 #include "views/icons.h"
 #include "views/logo_type.h"
 #include "views/overlay_layer.h"
+#include "views/overlay_stack.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -148,7 +151,7 @@ void SideDrawer::requestPackageInfo()
         buildNumber_ = info->buildNumber();
         packageInfoLoaded_ = true;
         if (about_)
-            about_->setInformativeText(versionText());
+            about_->textLabel()->setText(versionText());
         emit packageInfoLoaded();
     });
 }
@@ -158,25 +161,25 @@ QString SideDrawer::versionText() const
     return version_ + QLatin1Char('+') + buildNumber_;
 }
 
+AlertPanel* SideDrawer::aboutBox() const
+{
+    return about_;
+}
+
 void SideDrawer::showAbout()
 {
-    if (about_) {
-        about_->raise();
+    if (about_)
         return;
-    }
-    const QString appTitle = i18n("appTitle");
-    // Window-modal but not blocking: open() returns at once.
-    auto* box = new QMessageBox(window());
-    box->setObjectName(QStringLiteral("aboutBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(appTitle);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(appTitle);
-    box->setInformativeText(versionText());
-    box->setIconPixmap(Icons::tintedSvg(QStringLiteral(":/logo/logo.svg"), Theme::tokens().primary, QSize(64, 64)));
-    box->setStandardButtons(QMessageBox::Close);
+    // The app's own dialog, so its button takes the app's font and language
+    // and sizes to its text.
+    auto* box = new AlertPanel(QStringLiteral("aboutBox"), i18n("appTitle"), versionText());
+    box->textLabel()->setTextFormat(Qt::PlainText);
+    box->setPicture(Icons::tintedSvg(QStringLiteral(":/logo/logo.svg"), Theme::tokens().primary, QSize(64, 64)));
+    QPushButton* ok = box->addButton(i18n("buttons.ok"), QStringLiteral("aboutBoxOk"));
+    OverlayLayer* layer = OverlayStack::of(this).showDialog(box, true);
+    connect(ok, &QPushButton::clicked, layer, [layer] { layer->finish(); });
+    ok->setFocus();
     about_ = box;
-    box->open();
 }
 
 QUrl SideDrawer::sitePage(const QString& path)
@@ -201,12 +204,8 @@ void SideDrawer::openMailbox()
 
 void SideDrawer::openContactForms()
 {
-    Router* router = NavigatorKey::root().router();
-    // The drawer floats above the pages: it closes so the form shows.
-    if (auto* layer = qobject_cast<OverlayLayer*>(parentWidget()))
-        layer->finish();
-    if (router)
-        router->push(QStringLiteral("/contact-form-selector"));
+    // Pushing closes the drawer when it floats above the pages.
+    Navigator::push(Routes::contactFormSelector());
 }
 
 void SideDrawer::closeDrawer()
@@ -216,9 +215,7 @@ void SideDrawer::closeDrawer()
         return;
     }
     // Shown as a page: back to the page under it, or home when it is alone.
-    Router* router = NavigatorKey::root().router();
-    if (router && !router->pop())
-        router->go(QStringLiteral("/"));
+    Navigator::backOrHome();
 }
 
 }  // namespace oravel

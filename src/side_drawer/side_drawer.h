@@ -6,11 +6,11 @@
 #include <QWidget>
 
 class QAbstractButton;
-class QMessageBox;
 class QVariantAnimation;
 
 namespace oravel {
 
+class AlertPanel;
 class DrawerCloseButton;
 class DrawerEntry;
 
@@ -37,6 +37,8 @@ public:
     // for each until the package information arrives.
     QString versionText() const;
     bool hasPackageInfo() const { return packageInfoLoaded_; }
+    // The open About box's panel, or nullptr.
+    AlertPanel* aboutBox() const;
 
     // The community site's page at a path ("/faq/").
     static QUrl sitePage(const QString& path);
@@ -67,7 +69,7 @@ private:
     QString version_ = unknown;
     QString buildNumber_ = unknown;
     bool packageInfoLoaded_ = false;
-    QPointer<QMessageBox> about_;
+    QPointer<AlertPanel> about_;
 };
 
 }  // namespace oravel

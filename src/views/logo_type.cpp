@@ -1,6 +1,7 @@
 #include "views/logo_type.h"
 
-#include "app/navigator_key.h"
+#include "app/navigator.h"
+#include "app/routes.h"
 #include "platform/l10n/localization.h"
 #include "theme/fonts.h"
 #include "theme/theme.h"
@@ -70,8 +71,7 @@ void LogoType::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
     emit tapped();
-    if (Router* router = NavigatorKey::root().router())
-        router->go(QStringLiteral("/"));
+    Navigator::go(Routes::home());
 }
 
 void LogoType::enterEvent(QEnterEvent*)

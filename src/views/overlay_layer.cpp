@@ -1,15 +1,13 @@
 #include "views/overlay_layer.h"
 
-#include "app/router.h"
-#include "app/pending_result.h"
+#include "app/navigator.h"
+#include "views/overlay_stack.h"
 #include "theme/theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
-
-#include <qcoro/qcorosignal.h>
 
 namespace oravel {
 
@@ -18,11 +16,11 @@ constexpr int slideMs = 200;
 constexpr int edgeGap = 24;  // keeps dialogs and menus off the window's edges
 }  // namespace
 
-OverlayLayer::OverlayLayer(Kind kind, QWidget* content, QWidget* host)
-    : QWidget(host)
+OverlayLayer::OverlayLayer(Kind kind, QWidget* content, OverlayStack* stack)
+    : QWidget(stack->host())
     , kind_(kind)
     , content_(content)
-    , done_(new PendingResult)
+    , stack_(stack)
 {
     setObjectName(QStringLiteral("OverlayLayer"));
     setFocusPolicy(Qt::StrongFocus);
@@ -31,15 +29,21 @@ OverlayLayer::OverlayLayer(Kind kind, QWidget* content, QWidget* host)
     static const char* roles[] = {"drawer", "sheet", "dialog", "menu"};
     if (!content_->property("surfaceRole").isValid())
         content_->setProperty("surfaceRole", QString::fromLatin1(roles[int(kind)]));
-    setGeometry(host->rect());
+    setGeometry(parentWidget()->rect());
 }
 
 OverlayLayer::~OverlayLayer()
 {
-    // Whoever waits on result() always hears back; a tracked layer hears its
-    // value from the router, after it is gone.
-    if (!router_)
-        markFinished(value_);
+    if (stack_)
+        stack_->forget(this);
+}
+
+void OverlayLayer::present()
+{
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    layoutContent();
 }
 
 void OverlayLayer::setSheetHeight(int height)
@@ -69,7 +73,9 @@ QRect OverlayLayer::contentGeometry() const
         return QRect((area.width() - w) / 2, area.height() - h, w, h);
     }
     case Kind::Dialog: {
-        const int w = qBound(qMin(280, area.width() - edgeGap), content_->sizeHint().width(), qMin(560, area.width() - 2 * edgeGap));
+        // A narrow window gives up the preferred least width before the edges.
+        const int widest = qMax(0, qMin(560, area.width() - 2 * edgeGap));
+        const int w = qBound(qMin(280, widest), content_->sizeHint().width(), widest);
         const int h = qMin(content_->hasHeightForWidth() ? content_->heightForWidth(w) : content_->sizeHint().height(),
                            area.height() - 2 * edgeGap);
         return QRect((area.width() - w) / 2, (area.height() - h) / 2, w, h);
@@ -131,7 +137,7 @@ void OverlayLayer::animateIn()
 void OverlayLayer::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!slide_ && !finished_)
+    if (!slide_ && !isFinished())
         animateIn();
     setFocus();
 }
@@ -153,93 +159,27 @@ void OverlayLayer::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    if (dismissOnTapOutside_)
-        finish();
+    if (stack_)
+        stack_->dismiss(this);
 }
 
 void OverlayLayer::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && dismissOnTapOutside_) {
-        finish();
+    // Going back closes a dismissible overlay; a modal one keeps the key, so
+    // it never reaches the page beneath.
+    if (Navigator::isBackKey(event)) {
+        event->accept();
+        if (stack_)
+            stack_->dismiss(this);
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
-void OverlayLayer::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    // Hidden by the router's pop or by other means: the overlay is done. A
-    // tracked overlay learns its value from the router.
-    if (event->spontaneous() || isFinished())
-        return;
-    closed_ = true;
-    if (!router_)
-        markFinished(value_);
-    deleteLater();
-}
-
 void OverlayLayer::finish(const QVariant& value)
 {
-    if (isFinished())
-        return;
-    value_ = value;
-    if (done_)
-        done_->setProperty("value", value);
-    if (router_ && router_->topOverlay() == this) {
-        router_->pop(value);  // hides the layer and completes the router's side
-        return;
-    }
-    closed_ = true;
-    hide();
-    if (!router_)
-        markFinished(value);
-    deleteLater();
-}
-
-void OverlayLayer::markFinished(const QVariant& value)
-{
-    if (finished_)
-        return;
-    finished_ = true;
-    if (value.isValid())
-        value_ = value;
-    emit finished(value_);
-    if (done_) {
-        done_->complete(value_);
-        done_->deleteLater();
-    }
-}
-
-namespace {
-QCoro::Task<> followRouter(Router* router, QPointer<OverlayLayer> layer, QPointer<PendingResult> done)
-{
-    QVariant value = co_await router->present(layer);
-    // A layer closed by its own finish() below the top keeps the value it chose.
-    if (!value.isValid() && done)
-        value = done->property("value");
-    if (layer) {
-        layer->markFinished(value);
-    } else if (done) {
-        done->complete(value);
-        done->deleteLater();
-    }
-}
-}  // namespace
-
-void OverlayLayer::trackWith(Router* router)
-{
-    router_ = router;
-    if (router)
-        followRouter(router, this, done_);
-}
-
-QCoro::Task<QVariant> OverlayLayer::result()
-{
-    if (finished_ || !done_)
-        co_return QVariant(value_);  // a copy: this compiler moves members named in co_return
-    const QVariant value = co_await qCoro(done_.data(), &PendingResult::completedWith);
-    co_return value;
+    if (stack_)
+        stack_->close(this, value);
 }
 
 }  // namespace oravel

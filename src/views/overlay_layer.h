@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/pending_result.h"
-#include "app/router.h"
 
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+
+#include <memory>
 
 #include <qcoro/qcorotask.h>
 
@@ -13,17 +14,18 @@ class QVariantAnimation;
 
 namespace oravel {
 
+class OverlayStack;
+
 // One overlay above the pages of a window: a shade (scrim) over the window and
 // a content panel placed by kind: a drawer sliding in from the leading edge,
-// a bottom sheet, a centred dialog or a menu under its anchor. Closing it
-// (a tap outside where allowed, Escape, finish(), or the router's pop)
-// completes result() with the value it was closed with.
+// a bottom sheet, a centred dialog or a menu under its anchor. Its stack
+// opens and closes it; a tap outside, Escape or Alt+Left ask the stack to
+// dismiss it, which a modal overlay (dismissOnTapOutside off) refuses.
 class OverlayLayer : public QWidget {
     Q_OBJECT
 public:
     enum class Kind { Drawer, BottomSheet, Dialog, Menu };
 
-    OverlayLayer(Kind kind, QWidget* content, QWidget* host);
     ~OverlayLayer() override;
 
     Kind kind() const { return kind_; }
@@ -35,52 +37,47 @@ public:
     void setDrawerWidth(int width);
     void setAnchor(QWidget* anchor) { anchor_ = anchor; }
 
-    // Closes the overlay with a value: through the router when it tracks it,
-    // directly otherwise.
+    // Closes the overlay with a value, through its stack.
     void finish(const QVariant& value = {});
-    // Closed, or closing and waiting for the router to hand over its value.
-    bool isFinished() const { return closed_ || finished_; }
-    QVariant value() const { return value_; }
-    // Completes when the overlay has closed, with its value.
-    QCoro::Task<QVariant> result();
+    bool isFinished() const { return result_->isCompleted(); }
+    QVariant value() const { return result_->value(); }
+    // Completes with the value the overlay closed with, once it has closed.
+    QCoro::Task<QVariant> result() const { return PendingResult::wait(result_); }
 
-    // Lets the router close the overlay through pop; the layer then hears its
-    // value from the router.
-    void trackWith(Router* router);
-    // Called when the router completed the overlay.
-    void markFinished(const QVariant& value);
     void layoutContent();
     // The content panel's place when fully shown.
     QRect contentGeometry() const;
 
 signals:
+    // Emitted by the stack as the overlay closes, before its result completes.
     void finished(const QVariant& value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class OverlayStack;
+
+    OverlayLayer(Kind kind, QWidget* content, OverlayStack* stack);
+    // Shows the layer over the whole host, above everything opened before.
+    void present();
     void animateIn();
 
     Kind kind_;
     QPointer<QWidget> content_;
     QPointer<QWidget> anchor_;
+    QPointer<OverlayStack> stack_;
+    // Shared with the stack's entry: the one result of this overlay, which
+    // outlives the layer for whoever still waits on it.
+    std::shared_ptr<PendingResult> result_ = std::make_shared<PendingResult>();
     bool dismissOnTapOutside_ = true;
-    bool finished_ = false;
-    bool closed_ = false;
-    // Delivers the value to result()'s awaiters; it outlives the layer, since
-    // awaiters resume on a later turn of the event loop.
-    QPointer<PendingResult> done_;
     int sheetHeight_ = 0;
     int drawerWidth_ = 304;
     qreal shown_ = 1.0;  // 0 = off screen, 1 = in place (slide-in progress)
-    QVariant value_;
     QVariantAnimation* slide_ = nullptr;
-    QPointer<Router> router_;
 };
 
 }  // namespace oravel

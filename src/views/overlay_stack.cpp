@@ -1,6 +1,5 @@
 #include "views/overlay_stack.h"
 
-#include "app/navigator_key.h"
 #include "app/router.h"
 
 #include <QEvent>
@@ -11,10 +10,21 @@ namespace oravel {
 OverlayStack::OverlayStack(QWidget* host, Router* router)
     : QObject(host)
     , host_(host)
-    , router_(router)
 {
     setObjectName(QStringLiteral("OverlayStack"));
     host_->installEventFilter(this);
+    if (router)
+        router->setOverlays(this);
+}
+
+OverlayStack::~OverlayStack()
+{
+    // Whoever waits hears back; the layers go with the stack.
+    for (const Entry& entry : std::exchange(entries_, {})) {
+        if (entry.layer)
+            entry.layer->deleteLater();
+        entry.result->complete({});
+    }
 }
 
 OverlayStack& OverlayStack::of(QWidget* context)
@@ -23,47 +33,48 @@ OverlayStack& OverlayStack::of(QWidget* context)
         if (auto* stack = w->findChild<OverlayStack*>(QString(), Qt::FindDirectChildrenOnly))
             return *stack;
         if (w->isWindow())
-            return *new OverlayStack(w, NavigatorKey::root().router());
+            return *new OverlayStack(w);
     }
     Q_UNREACHABLE();
 }
 
-OverlayLayer* OverlayStack::open(OverlayLayer* layer)
+OverlayLayer* OverlayStack::open(OverlayLayer::Kind kind, QWidget* content)
 {
-    layer->setGeometry(host_->rect());
-    layer->show();
-    layer->raise();
-    layer->layoutContent();
-    layer->trackWith(router_);
+    auto* layer = new OverlayLayer(kind, content, this);
+    entries_.append({layer, layer->result_});
     return layer;
 }
 
 OverlayLayer* OverlayStack::showDrawer(QWidget* content, int width)
 {
-    auto* layer = new OverlayLayer(OverlayLayer::Kind::Drawer, content, host_);
+    OverlayLayer* layer = open(OverlayLayer::Kind::Drawer, content);
     layer->setDrawerWidth(width);
-    return open(layer);
+    layer->present();
+    return layer;
 }
 
 OverlayLayer* OverlayStack::showBottomSheet(QWidget* content, int height)
 {
-    auto* layer = new OverlayLayer(OverlayLayer::Kind::BottomSheet, content, host_);
+    OverlayLayer* layer = open(OverlayLayer::Kind::BottomSheet, content);
     layer->setSheetHeight(height);
-    return open(layer);
+    layer->present();
+    return layer;
 }
 
 OverlayLayer* OverlayStack::showDialog(QWidget* content, bool dismissOnTapOutside)
 {
-    auto* layer = new OverlayLayer(OverlayLayer::Kind::Dialog, content, host_);
+    OverlayLayer* layer = open(OverlayLayer::Kind::Dialog, content);
     layer->setDismissOnTapOutside(dismissOnTapOutside);
-    return open(layer);
+    layer->present();
+    return layer;
 }
 
 OverlayLayer* OverlayStack::showMenu(QWidget* content, QWidget* anchor)
 {
-    auto* layer = new OverlayLayer(OverlayLayer::Kind::Menu, content, host_);
+    OverlayLayer* layer = open(OverlayLayer::Kind::Menu, content);
     layer->setAnchor(anchor);
-    return open(layer);
+    layer->present();
+    return layer;
 }
 
 int OverlayStack::formSheetHeight() const
@@ -71,28 +82,80 @@ int OverlayStack::formSheetHeight() const
     return qMax(0, host_->height() - 80);
 }
 
-OverlayLayer* OverlayStack::top() const
+qsizetype OverlayStack::indexOf(const OverlayLayer* layer) const
 {
-    OverlayLayer* last = nullptr;
-    for (auto* layer : host_->findChildren<OverlayLayer*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!layer->isFinished())
-            last = layer;
-    return last;
+    for (qsizetype i = 0; i < entries_.size(); ++i)
+        if (entries_[i].layer == layer)
+            return i;
+    return -1;
 }
 
-int OverlayStack::count() const
+bool OverlayStack::close(OverlayLayer* layer, const QVariant& value)
 {
-    int n = 0;
-    for (auto* layer : host_->findChildren<OverlayLayer*>(QString(), Qt::FindDirectChildrenOnly))
-        n += layer->isFinished() ? 0 : 1;
-    return n;
+    const qsizetype index = layer ? indexOf(layer) : -1;
+    if (index < 0)
+        return false;
+    closeAt(index, value);
+    return true;
+}
+
+void OverlayStack::closeAt(qsizetype index, const QVariant& value)
+{
+    const Entry entry = entries_.takeAt(index);
+    if (OverlayLayer* layer = entry.layer) {
+        layer->hide();
+        layer->deleteLater();
+        emit layer->finished(value);
+    }
+    emit closed(entry.layer, value);
+    // Last: the waiter resumes at once and may open or close overlays.
+    entry.result->complete(value);
+}
+
+bool OverlayStack::closeTop(const QVariant& value)
+{
+    return close(top(), value);
+}
+
+bool OverlayStack::dismiss(OverlayLayer* layer)
+{
+    if (!layer || !layer->dismissesOnTapOutside())
+        return false;
+    return close(layer);
+}
+
+bool OverlayStack::dismissTop()
+{
+    return dismiss(top());
+}
+
+void OverlayStack::closeAll()
+{
+    while (!entries_.isEmpty())
+        closeAt(entries_.size() - 1, {});
+}
+
+OverlayLayer* OverlayStack::top() const
+{
+    return entries_.isEmpty() ? nullptr : entries_.last().layer.data();
+}
+
+void OverlayStack::forget(OverlayLayer* layer)
+{
+    const qsizetype index = indexOf(layer);
+    if (index < 0)
+        return;
+    const Entry entry = entries_.takeAt(index);
+    emit closed(layer, {});
+    entry.result->complete({});
 }
 
 bool OverlayStack::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange)) {
-        for (auto* layer : host_->findChildren<OverlayLayer*>(QString(), Qt::FindDirectChildrenOnly))
-            layer->layoutContent();
+        for (const Entry& entry : std::as_const(entries_))
+            if (entry.layer)
+                entry.layer->layoutContent();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #include "views/top_bar.h"
 
-#include "app/navigator_key.h"
-#include "app/router.h"
+#include "app/navigator.h"
+#include "app/routes.h"
 #include "helpers/locale_drop_down.h"
 #include "helpers/message_bars.h"
 #include "platform/backend/account_service.h"
@@ -93,6 +93,12 @@ TopBar::TopBar(QWidget* title, QWidget* leading, QWidget* parent)
     retint();
 }
 
+TopBar::TopBar(QWidget* title, DefaultLeading leading, QWidget* parent)
+    : TopBar(title, nullptr, parent)
+{
+    defaultLeadingKind_ = leading;
+}
+
 TopBar::~TopBar()
 {
     // The menu floats above the pages; it does not outlive its bar.
@@ -126,15 +132,10 @@ void TopBar::showEvent(QShowEvent* event)
 
 void TopBar::placeDefaultLeading()
 {
-    Router* router = NavigatorKey::root().router();
-    const bool pushed = router && router->pageCount() > 1;
-    if (pushed) {
+    if (defaultLeadingKind_ == DefaultLeading::Back || Navigator::canPop()) {
         defaultLeading_ = iconButton(QStringLiteral("topBarBackButton"), QStringLiteral("Back"));
         defaultLeadingIcon_ = QStringLiteral("arrow_back");
-        connect(defaultLeading_, &QToolButton::clicked, this, [] {
-            if (Router* router = NavigatorKey::root().router())
-                router->pop();
-        });
+        connect(defaultLeading_, &QToolButton::clicked, this, [] { Navigator::backOrHome(); });
     } else {
         defaultLeading_ = iconButton(QStringLiteral("topBarDrawerButton"), QStringLiteral("Open drawer"));
         defaultLeadingIcon_ = QStringLiteral("menu");
@@ -180,10 +181,7 @@ void TopBar::fillSignedInMenu(PopupMenu* menu)
     emphasize(handle, &ThemeTokens::primary);
     menu->addDivider();
 
-    QPushButton* profileItem = addKeyedItem(menu, i18nKey("userProfile.userProfile"), [] {
-        if (Router* router = NavigatorKey::root().router())
-            router->push(QStringLiteral("/private-profile"));
-    });
+    QPushButton* profileItem = addKeyedItem(menu, i18nKey("userProfile.userProfile"), [] { Navigator::push(Routes::privateProfile()); });
     profileItem->setObjectName(QStringLiteral("topBarProfile"));
     auto* arrowRow = new QHBoxLayout(profileItem);
     arrowRow->setContentsMargins(16, 0, 16, 0);
@@ -204,10 +202,7 @@ void TopBar::fillSignedInMenu(PopupMenu* menu)
 
 void TopBar::fillSignedOutMenu(PopupMenu* menu)
 {
-    QPushButton* signIn = addKeyedItem(menu, i18nKey("auth.signInOrUp"), [] {
-        if (Router* router = NavigatorKey::root().router())
-            router->push(QStringLiteral("/sign-in-or-up"));
-    });
+    QPushButton* signIn = addKeyedItem(menu, i18nKey("auth.signInOrUp"), [] { Navigator::push(Routes::signInOrUp()); });
     signIn->setObjectName(QStringLiteral("topBarSignInOrUp"));
     emphasize(signIn, &ThemeTokens::onSurface);  // the body text colour
     menu->addDivider();
@@ -242,8 +237,7 @@ void TopBar::signOut()
         if (menuLayer_)
             menuLayer_->finish();
         MessageBars::of(this).showPlain(confirmation);
-        if (Router* router = NavigatorKey::root().router())
-            router->go(QStringLiteral("/posts"));
+        Navigator::go(Routes::posts());
     }
     logger().info(confirmation);
 }

@@ -26,12 +26,19 @@ class TopBar : public QWidget {
 public:
     static constexpr int barHeight = 55;
 
+    // The control placed when the screen gives none: chosen by the page's
+    // place on the stack, or always a back control (a page that must never
+    // be a dead end).
+    enum class DefaultLeading { ByStack, Back };
+
     // title: the screen's title view; leading: the screen's own leading
     // control, or nullptr for the default one: a back control when the router
     // has more than one page (it pops), otherwise a control that opens the
     // side drawer. The default is placed when the bar is first shown, once the
     // page's place on the stack is known.
     explicit TopBar(QWidget* title, QWidget* leading = nullptr, QWidget* parent = nullptr);
+    // A back control that closes the page, or goes home when it is the only one.
+    TopBar(QWidget* title, DefaultLeading leading, QWidget* parent = nullptr);
     ~TopBar() override;
 
     QAbstractButton* menuButton() const;
@@ -74,6 +81,7 @@ private:
     QHBoxLayout* row_;
     QWidget* title_;
     QPointer<QWidget> leading_;
+    DefaultLeading defaultLeadingKind_ = DefaultLeading::ByStack;
     QToolButton* defaultLeading_ = nullptr;
     QString defaultLeadingIcon_;
     QToolButton* menuButton_;

@@ -2,12 +2,15 @@
 #include "app/navigator_key.h"
 #include "app/not_found_page.h"
 #include "app/router.h"
+#include "app/routes.h"
+#include "side_drawer/side_drawer.h"
 #include "views/tabs.h"
+#include "views/top_bar.h"
 
 #include "app_services.h"
 #include "test_support.h"
 
-#include <QDialog>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -95,61 +98,104 @@ TEST_F(RouterTest, GoReplacesTheStackAndPushersGetNothing)
     EXPECT_FALSE(router.pop());  // the last page stays
 }
 
-TEST_F(RouterTest, PopClosesTheTopDialogBeforeAnyPage)
+TEST_F(RouterTest, GoReturnsToAPageAlreadyOnTheStackAsItWas)
 {
-    auto* dialog = new QDialog;
-    dialog->show();
-    QVariant result;
+    QWidget* home = router.currentPage();
     bool done = false;
     auto waiting = [&]() -> QCoro::Task<> {
-        result = co_await router.present(dialog);
-        done = true;
-    };
-    auto pushed = router.push(QStringLiteral("/post/1"));
-    auto task = waiting();
-    QPointer<QDialog> guard(dialog);
-
-    EXPECT_TRUE(router.pop(QStringLiteral("chosen")));
-    ASSERT_TRUE(waitUntil([&] { return done && !guard; }));
-    EXPECT_EQ(result, QVariant(QStringLiteral("chosen")));
-    EXPECT_EQ(router.pageCount(), 2);  // the page under the dialog is still there
-    EXPECT_EQ(router.overlayCount(), 0);
-}
-
-TEST_F(RouterTest, AnOverlayClosedByItselfCompletesWithNothing)
-{
-    auto* dialog = new QDialog;
-    dialog->show();
-    bool done = false;
-    QVariant result = 1;
-    auto waiting = [&]() -> QCoro::Task<> {
-        result = co_await router.present(dialog);
+        co_await router.push(QStringLiteral("/post/1"));
         done = true;
     };
     auto task = waiting();
-    dialog->reject();
-    ASSERT_TRUE(waitUntil([&] { return done; }));
-    EXPECT_FALSE(result.isValid());
-    EXPECT_EQ(router.overlayCount(), 0);
-    delete dialog;
+    auto second = router.push(QStringLiteral("/post/2"));
+    ASSERT_EQ(router.pageCount(), 3);
+
+    router.go(QStringLiteral("/"));
+    EXPECT_EQ(router.currentPage(), home);  // not built again
+    EXPECT_EQ(router.pageCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return done; }));  // the pages above are closed
+
+    // Once the state pages were built with changes, or with an extra, the page is new.
+    router.invalidatePages();
+    router.go(QStringLiteral("/"));
+    EXPECT_NE(router.currentPage(), home);
+    QWidget* fresh = router.currentPage();
+    router.go(QStringLiteral("/"), QStringLiteral("extra"));
+    EXPECT_NE(router.currentPage(), fresh);
+    EXPECT_EQ(shown(), QStringLiteral("/||extra"));
 }
 
-TEST_F(RouterTest, UnknownLocationShowsNotFoundWhoseButtonGoesHome)
+// The not-found page of a location no route matches sits on top of the pages
+// the reader had; each way back returns to them as they were.
+class NotFoundTest : public RouterTest {
+protected:
+    NotFoundTest()
+    {
+        NavigatorKey::root().attach(&router);
+        host.resize(400, 600);
+        host.show();
+    }
+    ~NotFoundTest() override { NavigatorKey::root().attach(nullptr); }
+
+    NotFoundPage* notFound() const { return qobject_cast<NotFoundPage*>(router.currentPage()); }
+};
+
+TEST_F(NotFoundTest, ShowsTheFixedTextsUnderATopBarWithABackControl)
 {
-    NavigatorKey::root().attach(&router);
     router.go(QStringLiteral("/no/such/place"));
-    auto* page = qobject_cast<NotFoundPage*>(host.currentWidget());
+    NotFoundPage* page = notFound();
     ASSERT_NE(page, nullptr);
-    auto* headline = page->findChild<QLabel*>();
-    ASSERT_NE(headline, nullptr);
-    EXPECT_EQ(headline->text(), QStringLiteral("Page not found"));
-    auto* button = page->findChild<QPushButton*>();
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), QStringLiteral("Go to Home"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("headlineMedium"))->text(), QStringLiteral("Page not found"));
+    EXPECT_EQ(page->homeButton()->text(), QStringLiteral("Go to Home"));
+    ASSERT_NE(page->topBar(), nullptr);
+    ASSERT_NE(page->topBar()->leading(), nullptr);
+    EXPECT_EQ(page->topBar()->leading()->objectName(), QStringLiteral("topBarBackButton"));
+    EXPECT_EQ(router.location(), QStringLiteral("/no/such/place"));
+}
 
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(router.location(), QStringLiteral("/"));
-    EXPECT_EQ(shown(), QStringLiteral("/||"));
+TEST_F(NotFoundTest, EveryWayBackReturnsToThePagesUnderIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(NotFoundPage*)> leave;
+        bool toThePost;  // else home
+    } cases[] = {
+        {"back control", [](NotFoundPage* p) { QTest::mouseClick(qobject_cast<QAbstractButton*>(p->topBar()->leading()), Qt::LeftButton); }, true},
+        {"going back (Escape, Alt+Left)", [this](NotFoundPage*) { router.back(); }, true},
+        {"Go to Home", [](NotFoundPage* p) { QTest::mouseClick(p->homeButton(), Qt::LeftButton); }, false},
+    };
+    for (const auto& c : cases) {
+        router.go(QStringLiteral("/"));
+        QWidget* home = router.currentPage();
+        auto pushed = router.push(QStringLiteral("/post/7"));
+        QWidget* post = router.currentPage();
+        router.go(QStringLiteral("/nowhere"));
+        router.go(QStringLiteral("/still/nowhere"));  // replaces the not-found page, not the reader's
+        ASSERT_NE(notFound(), nullptr) << c.name;
+        ASSERT_EQ(router.pageCount(), 3) << c.name;
+
+        c.leave(notFound());
+        EXPECT_EQ(router.currentPage(), c.toThePost ? post : home) << c.name;
+        EXPECT_EQ(router.pageCount(), c.toThePost ? 2 : 1) << c.name;
+    }
+}
+
+TEST_F(NotFoundTest, AloneItsBackControlGoesHome)
+{
+    // Started at a location typed by hand: nothing lies under the page.
+    QStackedWidget otherHost;
+    otherHost.show();
+    Router alone(&otherHost);
+    alone.setRoutes({{QStringLiteral("/"), labelPage}}, [](const RouteState&) -> QWidget* { return new NotFoundPage; });
+    NavigatorKey::root().attach(&alone);
+    alone.go(QStringLiteral("/typed/by/hand"));
+    auto* page = qobject_cast<NotFoundPage*>(alone.currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->topBar()->leading(), nullptr);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(page->topBar()->leading()), Qt::LeftButton);
+    EXPECT_EQ(alone.location(), QStringLiteral("/"));
+    EXPECT_EQ(alone.pageCount(), 1);
+    NavigatorKey::root().attach(&router);
 }
 
 TEST(AppRoutes, HomePathsShowTheTabsOnTheirTab)
@@ -167,8 +213,17 @@ TEST(AppRoutes, HomePathsShowTheTabsOnTheirTab)
         ASSERT_NE(tabs, nullptr) << c.location;
         EXPECT_EQ(tabs->currentTab(), c.tab) << c.location;
     }
-    app.router().go(QStringLiteral("/nowhere"));
-    EXPECT_NE(qobject_cast<NotFoundPage*>(app.router().currentPage()), nullptr);
+    app.router().go(Routes::sideDrawer());
+    EXPECT_NE(app.router().currentPage()->findChild<SideDrawer*>(), nullptr);
+
+    // Routes whose screens are still to come answer as an unknown location does.
+    const UserProfileSnippet author{QStringLiteral("ada"), QStringLiteral("Ada"), QStringLiteral("u1")};
+    for (const Location& unbuilt : {Routes::signInOrUp(), Routes::privateProfile(), Routes::profile(author),
+                                    Routes::postById(QStringLiteral("p1")), Routes::contactFormSelector()}) {
+        app.router().go(unbuilt);
+        EXPECT_NE(qobject_cast<NotFoundPage*>(app.router().currentPage()), nullptr) << unbuilt.path.toStdString();
+        EXPECT_EQ(app.router().location(), unbuilt.path);
+    }
 }
 
 }  // namespace

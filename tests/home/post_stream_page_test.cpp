@@ -220,7 +220,7 @@ TEST_F(PostStreamPageTest, EmptyWhileOnlineSaysPostsAreLoading)
 {
     PostStreamPage* page = openHome();
     ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostList::State::Empty; }));
-    EXPECT_EQ(qobject_cast<QLabel*>(page->body())->text(), i18n("posts.postsLoad"));
+    EXPECT_EQ(qobject_cast<QLabel*>(page->shownView())->text(), i18n("posts.postsLoad"));
 }
 
 TEST_F(PostStreamPageTest, WithoutTheBackendAnEmptyListAsksToCheckTheInternetAndRecovers)

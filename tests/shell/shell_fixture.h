@@ -37,8 +37,8 @@ protected:
     // Signs a new member up and keeps a local profile with that username
     // (none kept when it is empty).
     void signIn(const QString& username);
-    // Goes to the my-posts tab (a fresh page, so its bar reads the account
-    // state now) and returns that page's top bar.
+    // Goes to the my-posts tab (built again after any sign-in or sign-out,
+    // so its bar reads the account state now) and returns that page's top bar.
     TopBar* freshTopBar();
 
     std::unique_ptr<AppServices> services;

@@ -2,6 +2,10 @@
 
 #include "app/app.h"
 #include "app/router.h"
+#include "app/routes.h"
+#include "helpers/alert_panel.h"
+#include "platform/l10n/localization.h"
+#include "theme/fonts.h"
 #include "oravel/build_config.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/system/package_info.h"
@@ -17,7 +21,7 @@
 #include "test_support.h"
 
 #include <QLabel>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -117,18 +121,52 @@ TEST_F(SideDrawerTest, AboutBoxShowsTheTitleAndVersionOnceThePackageInformationA
     EXPECT_EQ(drawer->versionText(), QStringLiteral("Unknown+Unknown"));
     // Opened before the answer: the box shows it when it comes.
     QTest::mouseClick(drawer->entry("pages.about"), Qt::LeftButton);
-    auto* box = window->findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+    OverlayStack& overlays = OverlayStack::of(app);
+    ASSERT_EQ(overlays.count(), 2);  // above the drawer
+    EXPECT_EQ(overlays.top()->kind(), OverlayLayer::Kind::Dialog);
+    auto* box = qobject_cast<AlertPanel*>(overlays.top()->content());
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->isVisible());  // shown without blocking this test
-    EXPECT_EQ(box->text(), QStringLiteral("ORAVEL"));
-    EXPECT_EQ(box->informativeText(), QStringLiteral("Unknown+Unknown"));
+    EXPECT_EQ(box, drawer->aboutBox());
+    EXPECT_EQ(box->headline()->text(), QStringLiteral("ORAVEL"));
+    EXPECT_EQ(box->textLabel()->text(), QStringLiteral("Unknown+Unknown"));
+    EXPECT_FALSE(box->findChild<QLabel*>(QStringLiteral("aboutBoxPicture"))->pixmap().isNull());
     ASSERT_TRUE(waitUntil([&] { return drawer->hasPackageInfo(); }));
     const auto& info = PluginRegistry::global().require<PackageInfo>();
     ASSERT_FALSE(info.version().isEmpty());
-    EXPECT_EQ(box->informativeText(), info.version() + QLatin1Char('+') + info.buildNumber());
-    QPointer<QMessageBox> guard(box);
-    box->button(QMessageBox::Close)->click();
-    EXPECT_TRUE(waitUntil([&] { return !guard; }));
+    EXPECT_EQ(box->textLabel()->text(), info.version() + QLatin1Char('+') + info.buildNumber());
+
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("aboutBoxOk")), Qt::LeftButton);
+    EXPECT_EQ(overlays.count(), 1);
+    EXPECT_EQ(overlays.top()->content(), drawer);
+}
+
+TEST_F(SideDrawerTest, AboutBoxButtonIsTranslatedAndWhole)
+{
+    Fonts::registerBundled();
+    for (const char* language : {"en", "ar", "hi", "sw"}) {
+        ASSERT_TRUE(Localization::instance().setLanguage(QString::fromLatin1(language)));
+        QCoreApplication::processEvents();
+        SideDrawer* drawer = openDrawer();
+        ASSERT_NE(drawer, nullptr) << language;
+        QTest::mouseClick(drawer->entry("pages.about"), Qt::LeftButton);
+        AlertPanel* box = drawer->aboutBox();
+        ASSERT_NE(box, nullptr) << language;
+        auto* ok = box->findChild<QPushButton*>(QStringLiteral("aboutBoxOk"));
+        ASSERT_TRUE(waitUntil([&] { return ok->isVisible(); })) << language;
+        EXPECT_EQ(ok->text(), Localization::instance().text(QStringLiteral("buttons.ok"))) << language;
+        // The whole label fits inside the button, and the button inside the box.
+        EXPECT_GE(ok->width(), ok->sizeHint().width()) << language;
+        EXPECT_LE(ok->fontMetrics().horizontalAdvance(ok->text()), ok->contentsRect().width()) << language;
+        EXPECT_TRUE(box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size()))) << language;
+        EXPECT_TRUE(app->rect().contains(QRect(box->mapTo(app, QPoint(0, 0)), box->size()))) << language;
+        saveScreenshot(window.get(), QStringLiteral("about-") + QLatin1String(language));
+
+        // Escape closes the box, then the drawer.
+        QTest::keyClick(ok, Qt::Key_Escape);
+        EXPECT_EQ(OverlayStack::of(app).count(), 1) << language;
+        QTest::keyClick(drawer, Qt::Key_Escape);
+        EXPECT_EQ(OverlayStack::of(app).count(), 0) << language;
+    }
 }
 
 TEST_F(SideDrawerTest, HeaderAnimationPlaysOnceForEachNewDrawer)
@@ -158,15 +196,15 @@ TEST_F(SideDrawerTest, HeaderAnimationPlaysOnceForEachNewDrawer)
 
 TEST_F(SideDrawerTest, TheDrawerRouteShowsItAsAPageThatClosesBackward)
 {
-    router().go(QStringLiteral("/side-drawer"));
-    auto* alone = qobject_cast<SideDrawer*>(router().currentPage());
+    router().go(Routes::sideDrawer());
+    auto* alone = router().currentPage()->findChild<SideDrawer*>();
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(alone->headerAnimation()->state(), QAbstractAnimation::Running);
     QTest::mouseClick(alone->closeButton(), Qt::LeftButton);
     EXPECT_EQ(router().location(), QStringLiteral("/"));
 
-    auto pushed = router().push(QStringLiteral("/side-drawer"));
-    auto* onTop = qobject_cast<SideDrawer*>(router().currentPage());
+    router().open(Routes::sideDrawer());
+    auto* onTop = router().currentPage()->findChild<SideDrawer*>();
     ASSERT_NE(onTop, nullptr);
     QTest::mouseClick(onTop->closeButton(), Qt::LeftButton);
     EXPECT_EQ(router().pageCount(), 1);
@@ -193,10 +231,15 @@ TEST(SideDrawerWithoutPlatform, KeepsUnknownVersionAndOffersNoMailbox)
     EXPECT_EQ(drawer.entries().size(), 5);
     EXPECT_EQ(drawer.entry("pages.mailbox"), nullptr);
     QTest::mouseClick(drawer.entry("pages.about"), Qt::LeftButton);
-    auto* box = drawer.findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+    AlertPanel* box = drawer.aboutBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->informativeText(), QStringLiteral("Unknown+Unknown"));
-    box->close();
+    EXPECT_EQ(box->textLabel()->text(), QStringLiteral("Unknown+Unknown"));
+    // Its window's own overlays hold it.
+    OverlayLayer* layer = OverlayStack::of(&drawer).top();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->content(), box);
+    layer->finish();
+    EXPECT_EQ(OverlayStack::of(&drawer).count(), 0);
 }
 
 }  // namespace

@@ -94,7 +94,10 @@ GalleryWindow::GalleryWindow(ThemeScope& theme, QWidget* parent)
     NavigatorKey::root().attach(router_);
     router_->go(QStringLiteral("/"));
     // Texts the gallery itself picked are rebuilt with the page.
-    connect(&Localization::instance(), &Localization::languageChanged, this, [this] { router_->go(QStringLiteral("/")); });
+    connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
+        router_->invalidatePages();
+        router_->go(QStringLiteral("/"));
+    });
 }
 
 void GalleryWindow::open(const QString& overlay)

@@ -1,6 +1,7 @@
 #include "content/helpers/handle_linkable_element.h"
 
-#include "app/navigator_key.h"
+#include "app/navigator.h"
+#include "app/routes.h"
 #include "content/helpers/url_handler.h"
 #include "helpers/message_bars.h"
 #include "helpers/progress_dialog.h"
@@ -9,7 +10,6 @@
 #include "views/overlay_layer.h"
 
 #include <QPointer>
-#include <QVariantMap>
 #include <QWidget>
 
 #include <exception>
@@ -40,12 +40,8 @@ QCoro::Task<bool> openProfile(QPointer<QWidget> view, QString tag)
         progress->finish();
     if (!snippet)
         co_return false;
-    if (isShown(view)) {
-        QVariantMap routeValue;
-        routeValue.insert(QStringLiteral("user"), QVariant::fromValue(*snippet));
-        // The profile page's result is of no interest here.
-        [[maybe_unused]] auto page = navigator().push(QStringLiteral("/profile"), routeValue);
-    }
+    if (isShown(view))
+        Navigator::push(Routes::profile(*snippet));
     co_return true;
 }
 

@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace oravel {
 
@@ -32,17 +31,12 @@ QLabel* nothingYetLabel()
 }  // namespace
 
 PostStreamPage::PostStreamPage(QWidget* parent)
-    : QWidget(parent)
+    : PageScaffold(QStringLiteral("PostStreamPage"), parent)
     , list_(new PostList(PostList::published(), this))
-    , topBar_(new TopBar(new LogoType))
     , bodyHost_(new QStackedWidget(this))
 {
-    setObjectName(QStringLiteral("PostStreamPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(topBar_, 0);
-    layout->addWidget(bodyHost_, 1);
+    setTopBar(new TopBar(new LogoType));
+    setBody(bodyHost_);
 
     connect(list_, &PostList::stateChanged, this, &PostStreamPage::render);
     showStatus(PostList::State::Loading);
@@ -51,7 +45,7 @@ PostStreamPage::PostStreamPage(QWidget* parent)
 
 PostStreamPage::~PostStreamPage() = default;
 
-QWidget* PostStreamPage::body() const
+QWidget* PostStreamPage::shownView() const
 {
     return bodyHost_->currentWidget();
 }
@@ -87,7 +81,7 @@ void PostStreamPage::showStream()
         stream_->setOnFetchMore([this] { fetchMoreArmed_ = false; });
         connect(stream_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PostStreamPage::onScrolled);
         bodyHost_->addWidget(stream_);
-        stream_->setFocusAfter(topBar_);  // now that both are in one window
+        stream_->setFocusAfter(topBar());  // now that both are in one window
     }
     dropStatusView();
     bodyHost_->setCurrentWidget(stream_);

@@ -1,20 +1,18 @@
 #pragma once
 
 #include "content/posts/models/post_list.h"
-
-#include <QWidget>
+#include "views/page_scaffold.h"
 
 class QStackedWidget;
 
 namespace oravel {
 
 class PostStream;
-class TopBar;
 
 // The home list: every published post, newest first, as cards loaded page by
 // page as the reader scrolls and kept live while shown. The page renders its
 // list's state; one translate flag switches all cards together.
-class PostStreamPage : public QWidget {
+class PostStreamPage : public PageScaffold {
     Q_OBJECT
 public:
     static inline const QString listId = QStringLiteral("PostStream");
@@ -24,7 +22,8 @@ public:
     ~PostStreamPage() override;
 
     PostList::State bodyKind() const { return shownState_; }
-    QWidget* body() const;
+    // The view the body shows now: the stream or a status view.
+    QWidget* shownView() const;
     PostStream* stream() const { return stream_; }
     PostList& list() const { return *list_; }
     bool translate() const { return translate_; }
@@ -44,7 +43,6 @@ private:
     void onScrolled();
 
     PostList* list_;
-    TopBar* topBar_;
     QStackedWidget* bodyHost_;
     PostStream* stream_ = nullptr;
     QWidget* statusView_ = nullptr;

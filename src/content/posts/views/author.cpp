@@ -1,6 +1,7 @@
 #include "content/posts/views/author.h"
 
-#include "app/navigator_key.h"
+#include "app/navigator.h"
+#include "app/routes.h"
 #include "views/clickable.h"
 
 #include <QKeyEvent>
@@ -48,8 +49,7 @@ void Author::keyPressEvent(QKeyEvent* event)
 void Author::openProfile()
 {
     // The profile page's result is of no use here; the push runs on by itself.
-    const QVariantMap extra{{QStringLiteral("user"), QVariant::fromValue(author_)}};
-    navigator().push(profileRoute, extra);
+    Navigator::push(Routes::profile(author_));
 }
 
 }  // namespace oravel

@@ -21,8 +21,6 @@ public:
     Clickable* displayName() const { return displayName_; }
     QLabel* username() const { return username_; }
 
-    static inline const QString profileRoute = QStringLiteral("/profile");
-
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,7 @@
 #include "content/posts/views/delete_button.h"
 
-#include "app/navigator_key.h"
+#include "app/navigator.h"
+#include "app/routes.h"
 #include "content/posts/models/post_store.h"
 #include "helpers/alert_panel.h"
 #include "platform/l10n/localization.h"
@@ -31,7 +32,7 @@ OverlayLayer* DeleteButton::confirm()
         // Nobody waits for the delete: its failures are only logged, and the
         // member's own list shows the outcome.
         PostStore::remove(postId);
-        navigator().go(afterDelete);
+        Navigator::go(Routes::myPosts());
     });
     cancel->setFocus();
     return layer;

@@ -21,7 +21,6 @@ public:
     OverlayLayer* confirm();
 
     static inline const QString cancelled = QStringLiteral("Cancel");
-    static inline const QString afterDelete = QStringLiteral("/posts/me");
 
 private:
     QString postId_;

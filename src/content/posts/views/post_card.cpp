@@ -1,6 +1,7 @@
 #include "content/posts/views/post_card.h"
 
-#include "app/navigator_key.h"
+#include "app/navigator.h"
+#include "app/routes.h"
 #include "content/posts/views/author.h"
 #include "content/posts/views/body.h"
 #include "content/posts/views/date_modified.h"
@@ -171,9 +172,7 @@ QCoro::Task<> PostCard::openPost()
     // The callback is kept apart from the card: a list may rebuild its cards
     // while the post is open, and the reader's choice still counts.
     const auto onTranslateChanged = options_.onTranslateChanged;
-    const QVariantMap extra{{QStringLiteral("post"), QVariant::fromValue(post_)},
-                            {QStringLiteral("translate"), options_.translate}};
-    const QVariant result = co_await navigator().push(postRoute, extra);
+    const QVariant result = co_await Navigator::pushForResult(Routes::post(post_, options_.translate));
     logger().debug(QStringLiteral("State returned by push Title: ") + describe(result));
     if (result.typeId() == QMetaType::Bool && onTranslateChanged)
         onTranslateChanged(result.toBool());

@@ -58,8 +58,6 @@ public:
     Title* title() const { return title_; }
     Body* body() const { return body_; }
 
-    static inline const QString postRoute = QStringLiteral("/post");
-
     // Pushes the post's page and waits for it to close; a boolean result is
     // the flag the reader left it with, handed to onTranslateChanged.
     QCoro::Task<> openPost();

@@ -1,0 +1,41 @@
+#include "views/page_scaffold.h"
+
+#include "views/top_bar.h"
+
+#include <QVBoxLayout>
+
+namespace oravel {
+
+PageScaffold::PageScaffold(const QString& name, QWidget* parent)
+    : QWidget(parent)
+    , column_(new QVBoxLayout(this))
+{
+    setObjectName(name);
+    setProperty("surfaceRole", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+}
+
+TopBar* PageScaffold::topBar() const
+{
+    return topBar_;
+}
+
+void PageScaffold::setTopBar(TopBar* bar)
+{
+    delete topBar_.data();
+    topBar_ = bar;
+    if (bar)
+        column_->insertWidget(0, bar, 0);
+}
+
+void PageScaffold::setBody(QWidget* body)
+{
+    delete body_.data();
+    body_ = body;
+    if (body)
+        column_->addWidget(body, 1);
+}
+
+}  // namespace oravel
