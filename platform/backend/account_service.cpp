@@ -173,8 +173,10 @@ QCoro::Task<AccountUser> AccountService::acceptSignIn(QJsonObject answer)
     acceptTokens(answer.value(QStringLiteral("idToken")).toString(),
                  answer.value(QStringLiteral("refreshToken")).toString(),
                  answer.value(QStringLiteral("expiresIn")).toString());
-    user_ = AccountUser{answer.value(QStringLiteral("localId")).toString(),
-                        answer.value(QStringLiteral("email")).toString(), false};
+    // Through setUser, so that whoever follows the member hears of the sign-in
+    // (the lookup below would find nothing changed).
+    setUser(AccountUser{answer.value(QStringLiteral("localId")).toString(),
+                        answer.value(QStringLiteral("email")).toString(), false});
     co_await lookup(session);
     co_await persist(session);
     session.require();
