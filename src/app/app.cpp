@@ -5,6 +5,7 @@
 #include "app/router.h"
 #include "helpers/message_bars.h"
 #include "views/overlay_stack.h"
+#include "theme/style_roles.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -19,7 +20,7 @@ App::App(NavigatorKey& key, QWidget* parent)
     , messageBars_(new MessageBars(this))
 {
     setObjectName(QStringLiteral("App"));
-    setProperty("surfaceRole", QStringLiteral("page"));
+    setSurfaceRole(this, SurfaceRole::Page);
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

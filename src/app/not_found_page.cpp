@@ -2,6 +2,7 @@
 
 #include "app/navigator_key.h"
 #include "app/router.h"
+#include "theme/style_roles.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,11 +15,11 @@ NotFoundPage::NotFoundPage(QWidget* parent)
 {
     auto* headline = new QLabel(QStringLiteral("Page not found"), this);
     headline->setObjectName(QStringLiteral("headlineMedium"));
-    headline->setProperty("textRole", QStringLiteral("headlineMedium"));
+    setTextRole(headline, TextRole::HeadlineMedium);
     headline->setAlignment(Qt::AlignCenter);
 
     auto* home = new QPushButton(QStringLiteral("Go to Home"), this);
-    home->setProperty("buttonRole", QStringLiteral("raised"));
+    setButtonRole(home, ButtonRole::Raised);
     connect(home, &QPushButton::clicked, this, [] { navigator().go(QStringLiteral("/")); });
 
     auto* layout = new QVBoxLayout(this);

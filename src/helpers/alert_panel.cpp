@@ -1,4 +1,5 @@
 #include "helpers/alert_panel.h"
+#include "theme/style_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@ AlertPanel::AlertPanel(const QString& name, const QString& title, const QString&
     setObjectName(name);
     auto* headline = new QLabel(title, this);
     headline->setObjectName(name + QStringLiteral("Title"));
-    headline->setProperty("textRole", QStringLiteral("headlineSmall"));
+    setTextRole(headline, TextRole::HeadlineSmall);
     headline->setWordWrap(true);
     text_->setObjectName(name + QStringLiteral("Text"));
     text_->setWordWrap(true);
@@ -33,7 +34,7 @@ QPushButton* AlertPanel::addButton(const QString& text, const QString& name)
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(name);
-    button->setProperty("buttonRole", QStringLiteral("text"));
+    setButtonRole(button, ButtonRole::Text);
     buttons_->addWidget(button);
     return button;
 }

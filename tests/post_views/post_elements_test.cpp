@@ -175,7 +175,7 @@ TEST_F(PostElements, DatesUseTheShortDateAndA12HourTimeWithoutMarker)
 
 TEST_F(PostElements, LineClampKeepsWholeLinesAndCutsTheLastOneWithAnEllipsis)
 {
-    QFont font = Fonts::font(Theme::tokens().role(QStringLiteral("bodyMedium")));
+    QFont font = Fonts::font(Theme::tokens().role(TextRole::BodyMedium));
     QStringList numbers;
     for (int i = 1; i <= 20; ++i)
         numbers << QString::number(i);

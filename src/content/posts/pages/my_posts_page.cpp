@@ -2,6 +2,7 @@
 
 #include "views/logo_type.h"
 #include "views/top_bar.h"
+#include "theme/style_roles.h"
 
 #include <QVBoxLayout>
 
@@ -12,7 +13,7 @@ MyPostsPage::MyPostsPage(QWidget* parent)
     , topBar_(new TopBar(new LogoType))
 {
     setObjectName(QStringLiteral("MyPostsPage"));
-    setProperty("surfaceRole", QStringLiteral("page"));
+    setSurfaceRole(this, SurfaceRole::Page);
     setAttribute(Qt::WA_StyledBackground);
     // The list of the member's own posts fills the body.
     auto* body = new QWidget;

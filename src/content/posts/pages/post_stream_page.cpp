@@ -140,7 +140,7 @@ QWidget* PostStreamPage::buildStatusView(PostListBody::Kind kind) const
     case PostListBody::Kind::Fetching:
         return new IsFetching;
     case PostListBody::Kind::QueryError:
-        return new QueryError(QStringLiteral("posts.posts"), query_->error() ? query_->error()->message() : QString());
+        return new QueryError(i18nKey("posts.posts"), query_->error() ? query_->error()->message() : QString());
     case PostListBody::Kind::CheckInternet:
         return new CheckInternet(network_->isConnected(), network_->connectivity());
     case PostListBody::Kind::NothingYet:
