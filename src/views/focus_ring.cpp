@@ -2,6 +2,7 @@
 
 #include "theme/theme.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
@@ -66,7 +67,11 @@ void FocusRing::follow(QWidget* target, Qt::FocusReason reason)
     // Windows and the ring's own parent chain need no ring of their own;
     // neither do scrolling containers, whose content shows where focus is.
     QWidget* host = target->parentWidget();
-    if (!host || target->isWindow() || !showsRingFor(reason) || qobject_cast<QAbstractScrollArea*>(target)) {
+    // A container that only holds the focus for its children (no focus
+    // policy of its own) is no control. Buttons of an exclusive group drop
+    // their Tab stop while another of them has the focus, so they count.
+    const bool holder = target->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton*>(target);
+    if (!host || target->isWindow() || !showsRingFor(reason) || holder || qobject_cast<QAbstractScrollArea*>(target)) {
         if (ring)
             ring->release();
         return;

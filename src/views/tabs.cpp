@@ -190,6 +190,15 @@ bool Tabs::focusNextPrevChild(bool next)
     return true;
 }
 
+void Tabs::showEvent(QShowEvent* event)
+{
+    // With nothing focused yet, the home screen holds the focus itself, so
+    // the first Tab starts at the top bar rather than at the oldest widget.
+    if (!window()->focusWidget())
+        setFocus(Qt::OtherFocusReason);
+    QWidget::showEvent(event);
+}
+
 void Tabs::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

@@ -35,6 +35,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QToolButton* addTab(Tab tab);

@@ -15,6 +15,7 @@
 #include "test_support.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QTimeZone>
 
@@ -90,30 +91,35 @@ TEST_F(HomeFocusTest, TabFollowsReadingOrderWithAVisibleRingOnEveryStop)
     for (int i = 0; i < 3; ++i)
         services_.seed(QStringLiteral("posts/post-%1").arg(i), postFields(i));
     app_->router().go(QStringLiteral("/posts"));
-    auto* tabs = app_->findChild<Tabs*>();
+    QWidget* current = app_->router().currentPage();
+    auto* tabs = qobject_cast<Tabs*>(current) ? qobject_cast<Tabs*>(current) : current->findChild<Tabs*>();
     ASSERT_NE(tabs, nullptr);
     auto* page = tabs->findChild<PostStreamPage*>();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitUntil([&] { return page->stream() && page->stream()->count() == 3; }));
 
-    // From the top: the first stop is the first control of the top bar.
-    app_->setFocus(Qt::OtherFocusReason);
-    const QList<QWidget*> expected = tabs->readingOrder();
-    ASSERT_GE(expected.size(), 3 * 2 + 2);
+    // The home screen holds the focus until the first Tab, which goes to the
+    // first control of the top bar.
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+    ASSERT_GE(tabs->readingOrder().size(), 3 * 2 + 2);
+    // A body's links are stops inside the body, so a body may keep the
+    // focus for more than one press: walk until the tab bar. Its tabs are one
+    // stop, as page tabs are; the arrow keys move between them.
     QList<QWidget*> visited;
-    for (int press = 0; press < expected.size(); ++press) {
+    for (int press = 0; press < 100 && !tabs->tabBar()->isAncestorOf(QApplication::focusWidget()); ++press) {
         QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : app_.get();
         QTest::keyClick(from, Qt::Key_Tab);
         QWidget* now = QApplication::focusWidget();
         ASSERT_NE(now, nullptr) << "press " << press;
-        visited.append(now);
+        if (visited.isEmpty() || visited.back() != now)
+            visited.append(now);
         // Nothing invisible: the control is shown, has a size and a name,
         // and the ring surrounds it.
         EXPECT_TRUE(now->isVisible()) << now->metaObject()->className();
         EXPECT_FALSE(now->size().isEmpty()) << now->metaObject()->className();
-        const QString name = now->accessibleName().isEmpty() && qobject_cast<QAbstractButton*>(now)
-            ? static_cast<QAbstractButton*>(now)->text()
-            : now->accessibleName();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(now);
+        ASSERT_NE(accessible, nullptr);
+        const QString name = accessible->text(QAccessible::Name);
         EXPECT_FALSE(name.isEmpty()) << now->metaObject()->className() << " " << now->objectName().toStdString();
         FocusRing* ring = FocusRing::current();
         ASSERT_NE(ring, nullptr);
@@ -129,7 +135,9 @@ TEST_F(HomeFocusTest, TabFollowsReadingOrderWithAVisibleRingOnEveryStop)
     for (size_t i = 0; i < places.size(); ++i)
         EXPECT_NE(places[i].region, -1) << "stop " << i << " " << visited[int(i)]->metaObject()->className();
     for (size_t i = 1; i < places.size(); ++i)
-        EXPECT_TRUE(places[i - 1] <= places[i]) << "stop " << i << " goes back: " << visited[int(i)]->metaObject()->className();
+        EXPECT_TRUE(places[i - 1] <= places[i]) << "stop " << i << " goes back: " << visited[int(i)]->metaObject()->className() << " "
+                                                << visited[int(i)]->objectName().toStdString() << " in " << places[i].region << "/"
+                                                << places[i].card << " after " << places[i - 1].region << "/" << places[i - 1].card;
     EXPECT_EQ(places.front().region, 0);
     EXPECT_EQ(places.back().region, 2);
     QSet<int> cardsVisited;
@@ -137,9 +145,19 @@ TEST_F(HomeFocusTest, TabFollowsReadingOrderWithAVisibleRingOnEveryStop)
         if (place.region == 1)
             cardsVisited.insert(place.card);
     EXPECT_EQ(cardsVisited.size(), 3);
+    const QList<QWidget*> expected = tabs->readingOrder();
+    EXPECT_EQ(QSet<QWidget*>(visited.begin(), visited.end()), QSet<QWidget*>(expected.begin(), expected.end()));
+    EXPECT_EQ(visited.back(), tabs->tabButton(Tabs::Tab::Posts));
+    QTest::keyClick(visited.back(), Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), tabs->tabButton(Tabs::Tab::MyPosts));
+    EXPECT_EQ(FocusRing::current()->target(), tabs->tabButton(Tabs::Tab::MyPosts));
+    // The arrow also opened that tab; Tab from the tab bar starts over at its top bar.
+    EXPECT_EQ(tabs->currentTab(), Tabs::Tab::MyPosts);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), tabs->readingOrder().front());
 
     // Mouse focus shows no ring.
-    QWidget* last = visited.back();
+    QWidget* last = QApplication::focusWidget();
     last->clearFocus();
     last->setFocus(Qt::MouseFocusReason);
     EXPECT_FALSE(FocusRing::current()->isVisible());
