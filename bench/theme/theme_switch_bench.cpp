@@ -20,6 +20,7 @@
 #include "platform/backend/paged_query.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/system/plugin_registry.h"
+#include "theme/style_sheet.h"
 #include "theme/theme.h"
 #include "theme/theme_change_notifier.h"
 #include "theme/theme_scope.h"
@@ -34,6 +35,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 namespace {
@@ -125,6 +127,21 @@ private:
                  .arg(median(blocked), 0, 'f', 1)
                  .arg(worst(blocked), 0, 'f', 1));
         line(QStringLiteral("applying a theme (style sheet, palette, repaint hooks): median %1 ms").arg(median(applyOnly), 0, 'f', 1));
+        // Where the time goes, part by part, with the theme in force.
+        const oravel::ThemeTokens& tokens = oravel::Theme::tokens();
+        const auto time = [](const std::function<void()>& part) {
+            QElapsedTimer timer;
+            timer.start();
+            part();
+            return timer.nsecsElapsed() / 1e6;
+        };
+        const double palette = time([&] { QApplication::setPalette(oravel::Theme::palette(tokens)); });
+        const double sheet = time([&] { qApp->setStyleSheet(oravel::StyleSheet::build(tokens)); });
+        const double hooks = time([&] { emit oravel::Theme::instance().changed(); });
+        line(QStringLiteral("  palette %1 ms, style sheet %2 ms, widgets' own repaint hooks %3 ms")
+                 .arg(palette, 0, 'f', 1)
+                 .arg(sheet, 0, 'f', 1)
+                 .arg(hooks, 0, 'f', 1));
     }
 
     QMainWindow& window_;
