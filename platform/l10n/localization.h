@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/l10n/text_key.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QLocale>
@@ -99,7 +101,19 @@ QString i18n(const char* key, const Args&... args)
 {
     return i18n(key, QVariantList{QVariant::fromValue(args)...});
 }
-// Marks a key stored in a table for a later lookup, so the key checker sees it.
-constexpr const char* i18nKey(const char* key) { return key; }
+// The same for a key kept as a TextKey.
+inline QString i18n(TextKey key)
+{
+    return i18n(key.c_str());
+}
+inline QString i18n(TextKey key, const QVariantList& args)
+{
+    return i18n(key.c_str(), args);
+}
+template <class... Args>
+QString i18n(TextKey key, const Args&... args)
+{
+    return i18n(key.c_str(), QVariantList{QVariant::fromValue(args)...});
+}
 
 }  // namespace oravel

@@ -9,6 +9,7 @@
 #include "platform/backend/account_service.h"
 #include "platform/system/plugin_registry.h"
 #include "views/overlay_stack.h"
+#include "theme/style_roles.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -26,7 +27,7 @@ App::App(NavigatorKey& key, QWidget* parent)
     , messageBars_(new MessageBars(this))
 {
     setObjectName(QStringLiteral("App"));
-    setProperty("surfaceRole", QStringLiteral("page"));
+    setSurfaceRole(this, SurfaceRole::Page);
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "app/routes.h"
 #include "views/logo_type.h"
 #include "views/top_bar.h"
+#include "theme/style_roles.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,11 +22,11 @@ NotFoundPage::NotFoundPage(QWidget* parent)
     auto* headline = new QLabel(QStringLiteral("Page not found"), body);
     home_ = new QPushButton(QStringLiteral("Go to Home"), body);
     headline->setObjectName(QStringLiteral("headlineMedium"));
-    headline->setProperty("textRole", QStringLiteral("headlineMedium"));
+    setTextRole(headline, TextRole::HeadlineMedium);
     headline->setAlignment(Qt::AlignCenter);
 
     home_->setObjectName(QStringLiteral("goToHome"));
-    home_->setProperty("buttonRole", QStringLiteral("raised"));
+    setButtonRole(home_, ButtonRole::Raised);
     home_->setAccessibleName(home_->text());
     connect(home_, &QPushButton::clicked, this, [] { Navigator::go(Routes::home()); });
 

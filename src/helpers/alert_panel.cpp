@@ -1,4 +1,5 @@
 #include "helpers/alert_panel.h"
+#include "theme/style_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,7 @@ AlertPanel::AlertPanel(const QString& name, const QString& title, const QString&
     picture_->setObjectName(name + QStringLiteral("Picture"));
     picture_->hide();
     headline_->setObjectName(name + QStringLiteral("Title"));
-    headline_->setProperty("textRole", QStringLiteral("headlineSmall"));
+    setTextRole(headline_, TextRole::HeadlineSmall);
     headline_->setWordWrap(true);
     text_->setObjectName(name + QStringLiteral("Text"));
     text_->setWordWrap(true);
@@ -37,7 +38,7 @@ QPushButton* AlertPanel::addButton(const QString& text, const QString& name)
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(name);
-    button->setProperty("buttonRole", QStringLiteral("text"));
+    setButtonRole(button, ButtonRole::Text);
     buttons_->addWidget(button);
     return button;
 }

@@ -2,6 +2,7 @@
 
 #include "helpers/lang_title.h"
 #include "platform/l10n/localization.h"
+#include "views/current_entry_mark.h"
 
 #include <QSignalBlocker>
 
@@ -24,6 +25,7 @@ void LocaleDropDown::showCurrent()
 {
     const QSignalBlocker blocker(this);
     setCurrentIndex(findData(Localization::instance().currentLanguage()));
+    markCurrentEntry(this);
 }
 
 }  // namespace oravel

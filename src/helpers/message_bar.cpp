@@ -1,4 +1,5 @@
 #include "helpers/message_bar.h"
+#include "theme/style_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,7 @@ MessageBar::MessageBar(const QString& text, QWidget* parent)
     , label_(new QLabel(text, this))
 {
     setObjectName(QStringLiteral("MessageBar"));
-    setProperty("surfaceRole", QStringLiteral("messageBar"));
+    setSurfaceRole(this, SurfaceRole::MessageBar);
     setAttribute(Qt::WA_StyledBackground);
     label_->setWordWrap(true);
     label_->setObjectName(QStringLiteral("messageBarText"));
@@ -26,7 +27,7 @@ void MessageBar::setAction(const QString& label, std::function<void()> action)
     action_ = std::move(action);
     actionButton_ = new QPushButton(label, this);
     actionButton_->setObjectName(QStringLiteral("messageBarAction"));
-    actionButton_->setProperty("buttonRole", QStringLiteral("messageBarAction"));
+    setButtonRole(actionButton_, ButtonRole::MessageBarAction);
     actionButton_->setCursor(Qt::PointingHandCursor);
     static_cast<QHBoxLayout*>(layout())->addWidget(actionButton_, 0, Qt::AlignVCenter);
     connect(actionButton_, &QPushButton::clicked, this, [this] {

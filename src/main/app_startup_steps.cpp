@@ -42,7 +42,8 @@ void AppStartupSteps::prepareUi()
 {
     initAppResources();
     Fonts::registerBundled();
-    registry_.require<PreferenceStore>();
+    // The window is already on screen: its first frame shows the stored theme.
+    ThemeScope::applyStoredTheme(&registry_.require<PreferenceStore>());
 }
 
 QCoro::Task<> AppStartupSteps::initializeLocalization()

@@ -1,4 +1,5 @@
 #include "main/startup_failure_view.h"
+#include "theme/style_roles.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,7 +11,7 @@ StartupFailureView::StartupFailureView(const StartupSequence::Failure& failure, 
 {
     setObjectName(QStringLiteral("StartupFailureView"));
     auto* title = new QLabel(QStringLiteral("Oravel could not start"), this);
-    title->setProperty("textRole", QStringLiteral("headlineMedium"));
+    setTextRole(title, TextRole::HeadlineMedium);
     auto* step = new QLabel(failure.step + QStringLiteral(" failed."), this);
     step->setObjectName(QStringLiteral("failedStep"));
     auto* reason = new QLabel(failure.message, this);

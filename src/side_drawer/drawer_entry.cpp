@@ -3,6 +3,7 @@
 #include "platform/l10n/localization.h"
 #include "theme/theme.h"
 #include "views/icons.h"
+#include "theme/style_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@ namespace {
 constexpr int glyphSize = 24;
 }
 
-DrawerEntry::DrawerEntry(const QString& icon, const char* titleKey, QWidget* parent)
+DrawerEntry::DrawerEntry(const QString& icon, TextKey titleKey, QWidget* parent)
     : QPushButton(parent)
     , titleKey_(titleKey)
     , iconName_(icon)
@@ -23,7 +24,7 @@ DrawerEntry::DrawerEntry(const QString& icon, const char* titleKey, QWidget* par
 {
     setObjectName(QStringLiteral("drawerEntry_") + icon);
     // The menu-item look: transparent, highlighted under the pointer.
-    setProperty("surfaceRole", QStringLiteral("menuItem"));
+    setSurfaceRole(this, SurfaceRole::MenuItem);
     setFixedHeight(rowHeight);
     setCursor(Qt::PointingHandCursor);
     icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -53,12 +54,11 @@ void DrawerEntry::retranslate()
 
 void DrawerEntry::restyle()
 {
-    // The shared style colours menu entries for the theme in force; the
-    // icon and title take that colour too.
+    // The shared style colours menu entries and their titles for the theme
+    // in force; the icon takes that colour too.
     ensurePolished();
     const QColor color = palette().color(QPalette::ButtonText);
     icon_->setPixmap(Icons::pixmap(iconName_, color, glyphSize));
-    title_->setStyleSheet(QStringLiteral("color: %1; font-size: 16px;").arg(color.name()));
 }
 
 void DrawerEntry::changeEvent(QEvent* event)

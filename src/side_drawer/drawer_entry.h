@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/l10n/text_key.h"
+
 #include <QPushButton>
 
 class QLabel;
@@ -13,11 +15,11 @@ class DrawerEntry : public QPushButton {
 public:
     static constexpr int rowHeight = 56;
 
-    DrawerEntry(const QString& icon, const char* titleKey, QWidget* parent = nullptr);
+    DrawerEntry(const QString& icon, TextKey titleKey, QWidget* parent = nullptr);
 
     QString iconName() const { return iconName_; }
     QString title() const;
-    const char* titleKey() const { return titleKey_; }
+    TextKey titleKey() const { return titleKey_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -26,7 +28,7 @@ private:
     void retranslate();
     void restyle();
 
-    const char* titleKey_;
+    TextKey titleKey_;
     QString iconName_;
     QLabel* icon_;
     QLabel* title_;

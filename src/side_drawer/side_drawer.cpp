@@ -17,6 +17,7 @@
 #include "views/logo_type.h"
 #include "views/overlay_layer.h"
 #include "views/overlay_stack.h"
+#include "theme/style_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +53,7 @@ SideDrawer::SideDrawer(QWidget* parent)
     , headerAnimation_(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("SideDrawer"));
-    setProperty("surfaceRole", QStringLiteral("drawer"));
+    setSurfaceRole(this, SurfaceRole::Drawer);
     setAttribute(Qt::WA_StyledBackground);
 
     headerAnimation_->setDuration(headerAnimationMs);
@@ -98,7 +99,7 @@ QWidget* SideDrawer::buildHeader()
     bar->addWidget(new LogoType, 0, Qt::AlignVCenter);
     bar->addStretch(1);
     auto* divider = new QWidget(header);
-    divider->setProperty("surfaceRole", QStringLiteral("divider"));
+    setSurfaceRole(divider, SurfaceRole::Divider);
     divider->setAttribute(Qt::WA_StyledBackground);
     divider->setFixedHeight(1);
     auto* column = new QVBoxLayout(header);
@@ -109,7 +110,7 @@ QWidget* SideDrawer::buildHeader()
     return header;
 }
 
-DrawerEntry* SideDrawer::addEntry(const QString& icon, const char* titleKey, void (SideDrawer::*action)())
+DrawerEntry* SideDrawer::addEntry(const QString& icon, TextKey titleKey, void (SideDrawer::*action)())
 {
     auto* entry = new DrawerEntry(icon, titleKey, this);
     connect(entry, &QAbstractButton::clicked, this, action);
@@ -125,7 +126,7 @@ QAbstractButton* SideDrawer::closeButton() const
 DrawerEntry* SideDrawer::entry(const char* titleKey) const
 {
     for (DrawerEntry* entry : entries_)
-        if (qstrcmp(entry->titleKey(), titleKey) == 0)
+        if (entry->titleKey() == titleKey)
             return entry;
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/l10n/text_key.h"
+
 #include <QList>
 #include <QPointer>
 #include <QUrl>
@@ -51,7 +53,7 @@ protected:
 
 private:
     QWidget* buildHeader();
-    DrawerEntry* addEntry(const QString& icon, const char* titleKey, void (SideDrawer::*action)());
+    DrawerEntry* addEntry(const QString& icon, TextKey titleKey, void (SideDrawer::*action)());
     void requestPackageInfo();
     void showAbout();
     void openFaq() { openSitePage(QStringLiteral("/faq/")); }

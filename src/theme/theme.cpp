@@ -37,7 +37,7 @@ QPalette Theme::palette(const ThemeTokens& t)
         p.setColor(group, QPalette::LinkVisited, t.link);
         p.setColor(group, QPalette::ToolTipBase, t.popupMenuBackground);
         p.setColor(group, QPalette::ToolTipText, text);
-        p.setColor(group, QPalette::PlaceholderText, t.role(QStringLiteral("labelSmall")).color);
+        p.setColor(group, QPalette::PlaceholderText, t.role(TextRole::LabelSmall).color);
         p.setColor(group, QPalette::BrightText, t.onPrimary);
     }
     QColor disabled = text;
@@ -50,12 +50,16 @@ QPalette Theme::palette(const ThemeTokens& t)
 void Theme::apply(const ThemeTokens& tokens)
 {
     current_ = &tokens;
+    applied_ = true;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QFont font = Fonts::font(tokens.role(QStringLiteral("bodyMedium")));
-        font.setPixelSize(14);
-        font.setWeight(QFont::Normal);
-        QApplication::setFont(font);
+        // Text without a role: regular Poppins at the controls' size.
+        const QFont font = Fonts::font({TypeSize::control, QFont::Normal, 0, tokens.onSurface});
+        // Both themes share the font; setting it again would send every
+        // widget a font change and a new layout for nothing.
+        if (!(QApplication::font() == font))
+            QApplication::setFont(font);
         QApplication::setPalette(palette(tokens));
+        // One style sheet for the whole app, rebuilt once per change.
         app->setStyleSheet(StyleSheet::build(tokens));
     }
     emit changed();

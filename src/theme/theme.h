@@ -18,6 +18,8 @@ public:
     static const ThemeTokens& tokens();
 
     void apply(const ThemeTokens& tokens);
+    // Whether these tokens are in force in the application already.
+    bool isApplied(const ThemeTokens& tokens) const { return applied_ && current_ == &tokens; }
 
     // The palette a theme gives the application.
     static QPalette palette(const ThemeTokens& tokens);
@@ -28,6 +30,7 @@ signals:
 private:
     Theme() = default;
     const ThemeTokens* current_ = &lightThemeData();
+    bool applied_ = false;
 };
 
 }  // namespace oravel

@@ -17,6 +17,13 @@ ThemeChangeNotifier::ThemeChangeNotifier(PreferenceStore* store, QObject* parent
     QTimer::singleShot(0, this, &ThemeChangeNotifier::load);
 }
 
+ThemeMode ThemeChangeNotifier::readStoredMode(PreferenceStore* store)
+{
+    if (!store)
+        store = PluginRegistry::global().find<PreferenceStore>();
+    return store ? themeModeFromName(store->getString(themeModeKey).value_or(QString())) : ThemeMode::System;
+}
+
 void ThemeChangeNotifier::load()
 {
     if (!store_)

@@ -26,6 +26,10 @@ public:
     explicit ThemeChangeNotifier(PreferenceStore* store = nullptr, QObject* parent = nullptr);
 
     ThemeMode mode() const { return mode_; }
+
+    // The mode the store holds now (system without a store or a value); for
+    // painting the first frame in it, before the notifier has loaded.
+    static ThemeMode readStoredMode(PreferenceStore* store);
     bool isLoaded() const { return loaded_; }
 
     // Makes `mode` current, saves its name and notifies; the mode already in

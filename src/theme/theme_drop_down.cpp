@@ -2,6 +2,7 @@
 
 #include "platform/l10n/localization.h"
 #include "theme/theme_change_notifier.h"
+#include "views/current_entry_mark.h"
 
 #include <QEvent>
 #include <QSignalBlocker>
@@ -34,6 +35,7 @@ void ThemeDropDown::showCurrent()
 {
     const QSignalBlocker blocker(this);
     setCurrentIndex(findData(int(notifier_.mode())));
+    markCurrentEntry(this);
 }
 
 void ThemeDropDown::changeEvent(QEvent* event)

@@ -4,6 +4,7 @@
 #include "theme/system_color_scheme.h"
 #include "theme/theme.h"
 #include "theme/theme_change_notifier.h"
+#include "views/focus_ring.h"
 
 #include <QWidget>
 
@@ -18,8 +19,10 @@ ThemeScope::ThemeScope(PreferenceStore* store, QWidget* root, QObject* parent)
     , notifier_(new ThemeChangeNotifier(store, this))
     , system_(new SystemColorScheme(this))
     , root_(root)
+    , startMode_(ThemeChangeNotifier::readStoredMode(store))
 {
     currentScope = this;
+    FocusRing::install();
     connect(notifier_, &ThemeChangeNotifier::themeModeChanged, this, &ThemeScope::update);
     connect(system_, &SystemColorScheme::changed, this, &ThemeScope::update);
     update();
@@ -30,9 +33,9 @@ ThemeScope* ThemeScope::current()
     return currentScope.data();
 }
 
-const ThemeTokens& ThemeScope::effectiveTheme() const
+const ThemeTokens& ThemeScope::themeFor(ThemeMode mode, bool systemIsDark)
 {
-    switch (notifier_->mode()) {
+    switch (mode) {
     case ThemeMode::Dark:
         return darkThemeData();
     case ThemeMode::Light:
@@ -40,7 +43,21 @@ const ThemeTokens& ThemeScope::effectiveTheme() const
     case ThemeMode::System:
         break;
     }
-    return system_->isDark() ? darkThemeData() : lightThemeData();
+    return systemIsDark ? darkThemeData() : lightThemeData();
+}
+
+const ThemeTokens& ThemeScope::effectiveTheme() const
+{
+    // Until the notifier has read the store, the stored mode already shows.
+    return themeFor(notifier_->isLoaded() ? notifier_->mode() : startMode_, system_->isDark());
+}
+
+void ThemeScope::applyStoredTheme(PreferenceStore* store)
+{
+    const SystemColorScheme system;
+    const ThemeTokens& tokens = themeFor(ThemeChangeNotifier::readStoredMode(store), system.isDark());
+    if (!Theme::instance().isApplied(tokens))
+        Theme::instance().apply(tokens);
 }
 
 void ThemeScope::update()
@@ -51,8 +68,10 @@ void ThemeScope::update()
     const bool first = applied_ == nullptr;
     applied_ = wanted;
     const auto apply = [wanted] { Theme::instance().apply(*wanted); };
-    if (first)
-        apply();
+    if (first) {
+        if (!Theme::instance().isApplied(*wanted))
+            apply();
+    }
     else
         ThemeTransition::run(root_ ? root_->window() : nullptr, apply);
 }

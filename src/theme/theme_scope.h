@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/theme_mode.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -26,15 +28,21 @@ public:
     ThemeChangeNotifier& notifier() const { return *notifier_; }
     const ThemeTokens& effectiveTheme() const;
 
+    // Applies the theme the stored choice gives, at once: start-up calls it
+    // before the window is first painted, so a dark start shows no light frame.
+    static void applyStoredTheme(PreferenceStore* store);
+
     void setRoot(QWidget* root) { root_ = root; }
 
 private:
     void update();
+    static const ThemeTokens& themeFor(ThemeMode mode, bool systemIsDark);
 
     ThemeChangeNotifier* notifier_;
     SystemColorScheme* system_;
     QPointer<QWidget> root_;
     const ThemeTokens* applied_ = nullptr;
+    ThemeMode startMode_ = ThemeMode::System;  // the stored mode, until the notifier has loaded it
 };
 
 }  // namespace oravel

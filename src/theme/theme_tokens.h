@@ -1,21 +1,56 @@
 #pragma once
 
 #include "theme/button_shape.h"
+#include "theme/style_roles.h"
 #include "theme/text_style.h"
 
 #include <QColor>
-#include <QHash>
-#include <QString>
+
+#include <array>
 
 namespace oravel {
+
+// Spacing steps in logical pixels, the same in both themes: margins, gaps and
+// paddings are taken from these.
+struct Spacing {
+    static constexpr int hairline = 1;
+    static constexpr int xxs = 2;
+    static constexpr int xs = 4;
+    static constexpr int sm = 8;
+    static constexpr int md = 12;
+    static constexpr int lg = 16;
+    static constexpr int xl = 24;
+    static constexpr int xxl = 32;
+};
+
+// Type sizes in logical pixels for text that has no role of the type scale
+// (controls, tab labels, the logo word).
+struct TypeSize {
+    static constexpr int caption = 12;
+    static constexpr int tab = 13;
+    static constexpr int control = 14;
+    static constexpr int body = 16;
+    static constexpr int logo = 20;
+};
+
+// Contrast thresholds every text meets on the surface it sits on; text from
+// this size on counts as large.
+struct Contrast {
+    static constexpr double text = 4.5;
+    static constexpr double largeText = 3.0;
+    static constexpr int largeTextPx = 18;
+};
 
 // The design tokens of one theme: every colour, text role and button shape a
 // widget may use. Widgets read tokens, never literal colours.
 struct ThemeTokens {
     bool dark = false;                 // whether this is the dark theme (drives the QPalette's base)
 
-    QColor primary;                    // logo, links in menus, selected tab, progress, FAB, icon+text rows
+    QColor primary;                    // primary fills and marks: logo picture, progress, indicator, icons
+    QColor primaryText;                // text in the primary colour (logo word, selected tab, menu links);
+                                       // the primary hue, dark or light enough to read on every surface
     QColor onPrimary;                  // labels and icons drawn on the primary colour
+    QColor focusRing;                  // the keyboard focus outline around controls
     QColor secondary;                  // secondary accents: chip outlines, switch tracks
     QColor highlight;                  // selection, hovered rows, tab bar top border, progress tracks
     QColor background;                 // screen (page) background
@@ -39,18 +74,20 @@ struct ThemeTokens {
     QColor messageBarText;             // message bar text
     QColor messageBarAction;           // the persistent message bar's action button
 
-    ButtonShape outlinedButton;        // buttonRole="outlined": main form actions
-    ButtonShape raisedButton;          // buttonRole="raised": secondary page actions ("Go to Home")
-    ButtonShape textButton;            // buttonRole="text": dialog and message actions
-    ButtonShape fab;                   // buttonRole="fab": extended floating action button
+    ButtonShape outlinedButton;        // ButtonRole::Outlined: main form actions
+    ButtonShape raisedButton;          // ButtonRole::Raised: secondary page actions ("Go to Home")
+    ButtonShape textButton;            // ButtonRole::Text: dialog and message actions
+    ButtonShape fab;                   // ButtonRole::Fab: extended floating action button
     ButtonShape chip;                  // the Chip control
     int cardRadius = 12;               // corner radius of cards, dialogs and sheets
 
-    // Text roles by name (bodyLarge, bodyMedium, ..., labelSmall); used as the
-    // textRole dynamic property of labels and buttons.
-    QHash<QString, TextStyle> textRoles;
+    int focusRingWidth = 2;            // thickness of the focus outline in pixels
 
-    TextStyle role(const QString& name) const { return textRoles.value(name, textRoles.value(QStringLiteral("bodyMedium"))); }
+    // One style per text role (see TextRole).
+    std::array<TextStyle, textRoleCount> textRoles{};
+
+    const TextStyle& role(TextRole r) const { return textRoles[size_t(r)]; }
+    TextStyle& role(TextRole r) { return textRoles[size_t(r)]; }
 };
 
 // The light and the dark theme.

@@ -1,4 +1,5 @@
 #include "views/card.h"
+#include "theme/style_roles.h"
 
 #include <QVBoxLayout>
 
@@ -8,7 +9,7 @@ Card::Card(QWidget* parent)
     : QFrame(parent)
     , column_(new QVBoxLayout(this))
 {
-    setProperty("surfaceRole", QStringLiteral("card"));
+    setSurfaceRole(this, SurfaceRole::Card);
     setAttribute(Qt::WA_StyledBackground);
     column_->setContentsMargins(16, 14, 16, 14);
     column_->setSpacing(8);

@@ -1,11 +1,12 @@
 #include "views/clickable.h"
+#include "theme/style_roles.h"
 
 namespace oravel {
 
 Clickable::Clickable(const QString& text, QWidget* parent)
     : QLabel(text, parent)
 {
-    setProperty("textRole", QStringLiteral("bodyLarge"));
+    setTextRole(this, TextRole::BodyLarge);
     setWordWrap(true);
 }
 

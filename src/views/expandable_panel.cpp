@@ -1,6 +1,7 @@
 #include "views/expandable_panel.h"
 
 #include "views/icon_view.h"
+#include "theme/style_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ ExpandablePanel::ExpandablePanel(const QString& title, QWidget* body, QWidget* p
     header_->setObjectName(QStringLiteral("expandableHeader"));
     header_->setCursor(Qt::PointingHandCursor);
     header_->installEventFilter(this);
-    title_->setProperty("textRole", QStringLiteral("titleMedium"));
+    setTextRole(title_, TextRole::TitleMedium);
     auto* row = new QHBoxLayout(header_);
     row->setContentsMargins(8, 6, 8, 6);
     row->addWidget(title_, 1);

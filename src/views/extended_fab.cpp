@@ -2,6 +2,7 @@
 
 #include "theme/theme.h"
 #include "views/icons.h"
+#include "theme/style_roles.h"
 
 namespace oravel {
 
@@ -9,7 +10,7 @@ ExtendedFab::ExtendedFab(const QString& icon, const QString& text, QWidget* pare
     : QPushButton(text, parent)
     , icon_(icon)
 {
-    setProperty("buttonRole", QStringLiteral("fab"));
+    setButtonRole(this, ButtonRole::Fab);
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(22, 22));
     setMinimumHeight(52);

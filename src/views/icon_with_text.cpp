@@ -1,7 +1,5 @@
 #include "views/icon_with_text.h"
 
-#include "theme/theme.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -19,8 +17,8 @@ IconWithText::IconWithText(QWidget* icon, const QString& text, QWidget* parent)
     layout->addWidget(icon_, 0, Qt::AlignVCenter);
     layout->addWidget(label_, 1, Qt::AlignVCenter);
     label_->setWordWrap(true);
-    connect(&Theme::instance(), &Theme::changed, this, &IconWithText::recolor);
-    recolor();
+    // Its colour and size come from the app's style sheet.
+    label_->setObjectName(QStringLiteral("iconWithTextLabel"));
 }
 
 QString IconWithText::text() const
@@ -31,11 +29,6 @@ QString IconWithText::text() const
 void IconWithText::setText(const QString& text)
 {
     label_->setText(text);
-}
-
-void IconWithText::recolor()
-{
-    label_->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(Theme::tokens().primary.name()));
 }
 
 }  // namespace oravel

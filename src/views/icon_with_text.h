@@ -18,7 +18,6 @@ public:
     QWidget* icon() const { return icon_; }
 
 private:
-    void recolor();
 
     QWidget* icon_;
     QLabel* label_;

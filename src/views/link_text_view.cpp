@@ -1,6 +1,7 @@
 #include "views/link_text_view.h"
 
 #include "theme/theme.h"
+#include "theme/style_roles.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ QString escaped(QStringView text)
 LinkTextView::LinkTextView(QWidget* parent)
     : QLabel(parent)
 {
-    setProperty("textRole", QStringLiteral("bodyMedium"));
+    setTextRole(this, TextRole::BodyMedium);
     setWordWrap(true);
     setTextFormat(Qt::RichText);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard | Qt::TextSelectableByMouse);
@@ -71,7 +72,7 @@ QString LinkTextView::toHtml(const QString& text, const QList<LinkSpan>& spans, 
 void LinkTextView::render()
 {
     const ThemeTokens& t = Theme::tokens();
-    const TextStyle style = t.role(QStringLiteral("bodyMedium"));
+    const TextStyle style = t.role(TextRole::BodyMedium);
     setText(toHtml(text_, spans_, t.link, qRound(style.size * style.lineHeight)));
 }
 

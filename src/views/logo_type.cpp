@@ -3,7 +3,6 @@
 #include "app/navigator.h"
 #include "app/routes.h"
 #include "platform/l10n/localization.h"
-#include "theme/fonts.h"
 #include "theme/theme.h"
 #include "views/logo_mark.h"
 
@@ -22,6 +21,8 @@ LogoType::LogoType(QWidget* parent)
 {
     setObjectName(QStringLiteral("LogoType"));
     setCursor(Qt::PointingHandCursor);
+    // A link home, reachable from the keyboard as well.
+    setFocusPolicy(Qt::TabFocus);
     auto* mark = new LogoMark(25, 25, this);
     auto* layout = new QHBoxLayout(this);
     // The mark's own 8-pixel margin makes the outer margin on its side.
@@ -31,8 +32,6 @@ LogoType::LogoType(QWidget* parent)
     layout->addWidget(name_);
     layout->addSpacing(8);
     name_->setObjectName(QStringLiteral("logoTypeName"));
-    connect(&Theme::instance(), &Theme::changed, this, &LogoType::recolor);
-    recolor();
     retranslate();
 }
 
@@ -49,14 +48,7 @@ QString LogoType::text() const
 void LogoType::retranslate()
 {
     name_->setText(nameFor(i18n("appTitle")));
-}
-
-void LogoType::recolor()
-{
-    QFont font = Fonts::font({20, 700, 0, {}});
-    name_->setFont(font);
-    name_->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(Theme::tokens().primary.name()));
-    update();
+    setAccessibleName(name_->text());
 }
 
 void LogoType::changeEvent(QEvent* event)
@@ -70,6 +62,20 @@ void LogoType::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
+    activate();
+}
+
+void LogoType::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void LogoType::activate()
+{
     emit tapped();
     Navigator::go(Routes::home());
 }

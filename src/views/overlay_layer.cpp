@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "views/overlay_stack.h"
+#include "theme/style_roles.h"
 #include "theme/theme.h"
 
 #include <QKeyEvent>
@@ -26,9 +27,9 @@ OverlayLayer::OverlayLayer(Kind kind, QWidget* content, OverlayStack* stack)
     setFocusPolicy(Qt::StrongFocus);
     content_->setParent(this);
     content_->setAttribute(Qt::WA_StyledBackground);
-    static const char* roles[] = {"drawer", "sheet", "dialog", "menu"};
-    if (!content_->property("surfaceRole").isValid())
-        content_->setProperty("surfaceRole", QString::fromLatin1(roles[int(kind)]));
+    static constexpr SurfaceRole roles[] = {SurfaceRole::Drawer, SurfaceRole::Sheet, SurfaceRole::Dialog, SurfaceRole::Menu};
+    if (!surfaceRoleOf(content_))
+        setSurfaceRole(content_, roles[int(kind)]);
     setGeometry(parentWidget()->rect());
 }
 

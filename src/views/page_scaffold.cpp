@@ -1,5 +1,6 @@
 #include "views/page_scaffold.h"
 
+#include "theme/style_roles.h"
 #include "views/top_bar.h"
 
 #include <QVBoxLayout>
@@ -11,7 +12,7 @@ PageScaffold::PageScaffold(const QString& name, QWidget* parent)
     , column_(new QVBoxLayout(this))
 {
     setObjectName(name);
-    setProperty("surfaceRole", QStringLiteral("page"));
+    setSurfaceRole(this, SurfaceRole::Page);
     setAttribute(Qt::WA_StyledBackground);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);

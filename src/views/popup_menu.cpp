@@ -3,6 +3,7 @@
 #include "theme/theme.h"
 #include "views/icons.h"
 #include "views/overlay_stack.h"
+#include "theme/style_roles.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -15,7 +16,7 @@ PopupMenu::PopupMenu(QWidget* parent)
     , column_(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("PopupMenu"));
-    setProperty("surfaceRole", QStringLiteral("menu"));
+    setSurfaceRole(this, SurfaceRole::Menu);
     setAttribute(Qt::WA_StyledBackground);
     setMinimumWidth(200);
     column_->setContentsMargins(0, 8, 0, 8);
@@ -25,7 +26,7 @@ PopupMenu::PopupMenu(QWidget* parent)
 QPushButton* PopupMenu::addItem(const QString& text, std::function<void()> action, const QString& icon)
 {
     auto* item = new QPushButton(text, this);
-    item->setProperty("surfaceRole", QStringLiteral("menuItem"));
+    setSurfaceRole(item, SurfaceRole::MenuItem);
     item->setFixedHeight(48);
     item->setCursor(Qt::PointingHandCursor);
     if (!icon.isEmpty()) {
@@ -46,7 +47,7 @@ QPushButton* PopupMenu::addItem(const QString& text, std::function<void()> actio
 void PopupMenu::addDivider()
 {
     auto* line = new QWidget(this);
-    line->setProperty("surfaceRole", QStringLiteral("divider"));
+    setSurfaceRole(line, SurfaceRole::Divider);
     line->setAttribute(Qt::WA_StyledBackground);
     line->setFixedHeight(1);
     column_->addWidget(line);

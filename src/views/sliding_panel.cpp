@@ -1,4 +1,5 @@
 #include "views/sliding_panel.h"
+#include "theme/style_roles.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -22,9 +23,9 @@ SlidingPanel::SlidingPanel(QWidget* page, int collapsedHeight, int openHeight)
     , animation_(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("SlidingPanel"));
-    setProperty("surfaceRole", QStringLiteral("sheet"));
+    setSurfaceRole(this, SurfaceRole::Sheet);
     setAttribute(Qt::WA_StyledBackground);
-    handle_->setProperty("surfaceRole", QStringLiteral("panelHandle"));
+    setSurfaceRole(handle_, SurfaceRole::PanelHandle);
     handle_->setAttribute(Qt::WA_StyledBackground);
     handle_->setFixedSize(36, 4);
     column_->setContentsMargins(0, 8, 0, 0);

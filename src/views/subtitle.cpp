@@ -1,13 +1,14 @@
 #include "views/subtitle.h"
 
 #include "theme/fonts.h"
+#include "theme/style_roles.h"
 
 namespace oravel {
 
 Subtitle::Subtitle(const QString& text, QWidget* parent)
     : QLabel(text, parent)
 {
-    setProperty("textRole", QStringLiteral("subtitle"));
+    setTextRole(this, TextRole::Subtitle);
     setWordWrap(true);
     QFont font = Fonts::font({14, 400, 0, {}}, Fonts::montserrat);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);

@@ -5,6 +5,11 @@
 #include "platform/l10n/localization.h"
 #include "theme/theme.h"
 #include "views/icons.h"
+#include "views/top_bar.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScrollArea>
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -14,9 +19,44 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace oravel {
 
 namespace {
+
+bool takesTab(const QWidget* widget, const QWidget* window)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(window)
+        && !widget->size().isEmpty() && !qobject_cast<const QAbstractScrollArea*>(widget);
+}
+
+// The Tab stops under `root` (but not under `skip`), sorted as they are read:
+// top to bottom, then along the line in the layout's direction.
+QList<QWidget*> tabStops(QWidget* root, const QWidget* skip, Qt::LayoutDirection direction)
+{
+    struct Stop {
+        QWidget* widget;
+        QPoint at;
+    };
+    std::vector<Stop> stops;
+    const QWidget* window = root->window();
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!takesTab(widget, window) || (skip && (widget == skip || skip->isAncestorOf(widget))))
+            continue;
+        QPoint at = widget->mapTo(root, QPoint(0, 0));
+        if (direction == Qt::RightToLeft)
+            at.setX(-(at.x() + widget->width()));
+        stops.push_back({widget, at});
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    QList<QWidget*> widgets;
+    for (const Stop& stop : stops)
+        widgets.append(stop.widget);
+    return widgets;
+}
 
 constexpr int iconSize = 24;
 
@@ -114,6 +154,49 @@ void Tabs::tintIcons()
     const ThemeTokens& t = Theme::tokens();
     for (Tab tab : {Tab::Posts, Tab::MyPosts})
         buttons_[size_t(tab)]->setIcon(tabIcon(QLatin1String(iconOf(tab)), t));
+}
+
+QList<QWidget*> Tabs::readingOrder() const
+{
+    QWidget* page = pages_->currentWidget();
+    QList<QWidget*> order;
+    if (auto* bar = page->findChild<TopBar*>())
+        order += tabStops(bar, nullptr, layoutDirection());
+    order += tabStops(page, page->findChild<TopBar*>(), layoutDirection());
+    for (QToolButton* button : buttons_)
+        if (takesTab(button, window()))
+            order.append(button);
+    return order;
+}
+
+bool Tabs::focusNextPrevChild(bool next)
+{
+    // Cards arrive page by page, after the tab bar was made, so the order in
+    // which widgets were created is not the order in which they are read.
+    const QList<QWidget*> order = readingOrder();
+    if (order.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype at = order.indexOf(QApplication::focusWidget());
+    qsizetype to = at < 0 ? (next ? 0 : order.size() - 1) : at + (next ? 1 : -1);
+    to = (to + order.size()) % order.size();
+    QWidget* target = order[to];
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    for (QWidget* up = target->parentWidget(); up && up != this; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(target);
+            break;
+        }
+    }
+    return true;
+}
+
+void Tabs::showEvent(QShowEvent* event)
+{
+    // With nothing focused yet, the home screen holds the focus itself, so
+    // the first Tab starts at the top bar rather than at the oldest widget.
+    if (!window()->focusWidget())
+        setFocus(Qt::OtherFocusReason);
+    QWidget::showEvent(event);
 }
 
 void Tabs::changeEvent(QEvent* event)

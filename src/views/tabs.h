@@ -28,8 +28,14 @@ public:
     QAbstractButton* tabButton(Tab tab) const;
     QWidget* page(Tab tab) const;
 
+    // The controls Tab visits, in reading order: the current page's top bar,
+    // then its body top to bottom (card by card), then the tab bar.
+    QList<QWidget*> readingOrder() const;
+
 protected:
     void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QToolButton* addTab(Tab tab);

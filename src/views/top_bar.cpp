@@ -19,6 +19,7 @@
 #include "views/icons.h"
 #include "views/overlay_stack.h"
 #include "views/popup_menu.h"
+#include "theme/style_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -71,7 +72,7 @@ TopBar::TopBar(QWidget* title, QWidget* leading, QWidget* parent)
     , menuButton_(iconButton(QStringLiteral("topBarMenuButton"), QStringLiteral("Show menu")))
 {
     setObjectName(QStringLiteral("TopBar"));
-    setProperty("surfaceRole", QStringLiteral("topBar"));
+    setSurfaceRole(this, SurfaceRole::TopBar);
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -115,7 +116,7 @@ QToolButton* TopBar::iconButton(const QString& objectName, const QString& access
 {
     auto* button = new QToolButton(this);
     button->setObjectName(objectName);
-    button->setProperty("buttonRole", QStringLiteral("icon"));
+    setButtonRole(button, ButtonRole::Icon);
     button->setAccessibleName(accessibleName);
     button->setIconSize(QSize(iconSize, iconSize));
     button->setFixedSize(48, 48);
@@ -165,7 +166,7 @@ PopupMenu* TopBar::openMenu()
     return menu;
 }
 
-QPushButton* TopBar::addKeyedItem(PopupMenu* menu, const char* key, std::function<void()> action)
+QPushButton* TopBar::addKeyedItem(PopupMenu* menu, TextKey key, std::function<void()> action)
 {
     QPushButton* item = menu->addItem(i18n(key), std::move(action));
     keyedItems_.append({item, key});
@@ -178,7 +179,7 @@ void TopBar::fillSignedInMenu(PopupMenu* menu)
     const QString username = profile ? profile->username.value_or(QString()) : QString();
     QPushButton* handle = menu->addItem(QLatin1Char('@') + username);
     handle->setObjectName(QStringLiteral("topBarUsername"));
-    emphasize(handle, &ThemeTokens::primary);
+    emphasize(handle, &ThemeTokens::primaryText);
     menu->addDivider();
 
     QPushButton* profileItem = addKeyedItem(menu, i18nKey("userProfile.userProfile"), [] { Navigator::push(Routes::privateProfile()); });
@@ -197,7 +198,7 @@ void TopBar::fillSignedInMenu(PopupMenu* menu)
             bar->signOut();
     });
     signOutItem->setObjectName(QStringLiteral("topBarSignOut"));
-    emphasize(signOutItem, &ThemeTokens::primary);
+    emphasize(signOutItem, &ThemeTokens::primaryText);
 }
 
 void TopBar::fillSignedOutMenu(PopupMenu* menu)

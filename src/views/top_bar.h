@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/l10n/text_key.h"
+
 #include "views/overlay_layer.h"
 #include "views/popup_menu.h"
 
@@ -65,7 +67,7 @@ protected:
 private:
     struct KeyedItem {
         QPointer<QPushButton> item;
-        const char* key;
+        TextKey key;
     };
 
     void placeDefaultLeading();
@@ -73,7 +75,7 @@ private:
     void fillSignedInMenu(PopupMenu* menu);
     void fillSignedOutMenu(PopupMenu* menu);
     void addPickers(PopupMenu* menu);
-    QPushButton* addKeyedItem(PopupMenu* menu, const char* key, std::function<void()> action);
+    QPushButton* addKeyedItem(PopupMenu* menu, TextKey key, std::function<void()> action);
     void retranslateMenu();
     // Icons take the bar's foreground colour; arrows follow the layout direction.
     void retint();

@@ -37,7 +37,7 @@ TEST_F(StatusViews, IsFetchingShowsA75PixelSpinner)
 
 TEST_F(StatusViews, QueryErrorNamesTheSubjectAndTheErrorInTheCurrentLanguage)
 {
-    QueryError view(QStringLiteral("posts.posts"), QStringLiteral("UNAVAILABLE: down"));
+    QueryError view(i18nKey("posts.posts"), QStringLiteral("UNAVAILABLE: down"));
     EXPECT_EQ(view.text(), i18n("general.somethingWentWrongWhileLoading", i18n("posts.posts"), QStringLiteral("UNAVAILABLE: down")));
     EXPECT_TRUE(view.text().contains(QStringLiteral("UNAVAILABLE: down")));
 

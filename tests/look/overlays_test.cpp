@@ -7,6 +7,7 @@
 #include "views/icon_view.h"
 #include "views/overlay_stack.h"
 #include "views/popup_menu.h"
+#include "theme/style_roles.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -144,12 +145,12 @@ TEST_F(OverlaysTest, OverlayContentTakesItsLookFromTheTheme)
     Theme::instance().apply(lightThemeData());
     auto* drawer = new QWidget;
     auto* title = new QLabel(QStringLiteral("About"), drawer);
-    title->setProperty("textRole", QStringLiteral("bodyLarge"));
+    setTextRole(title, TextRole::BodyLarge);
     auto* icon = new IconView(QStringLiteral("info"), &ThemeTokens::listText, 24, drawer);
     icon->move(0, 40);
     OverlayLayer* layer = stack->showDrawer(drawer);
     ASSERT_TRUE(waitUntil([&] { return drawer->geometry() == layer->contentGeometry(); }));
-    EXPECT_EQ(title->palette().color(QPalette::WindowText).rgba(), lightThemeData().role(QStringLiteral("bodyLarge")).color.rgba());
+    EXPECT_EQ(title->palette().color(QPalette::WindowText).rgba(), lightThemeData().role(TextRole::BodyLarge).color.rgba());
     const QImage shot = icon->grab().toImage();
     bool tinted = false;
     for (int y = 0; y < shot.height() && !tinted; ++y)

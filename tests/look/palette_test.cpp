@@ -58,7 +58,9 @@ TEST(Themes, UseTheirPaletteEntries)
     EXPECT_EQ(dark.card, blackColors[5]);
     EXPECT_EQ(light.tabIndicatorWidth, 3);
     EXPECT_EQ(dark.tabIndicatorWidth, 2);
-    EXPECT_EQ(light.tabUnselected, whiteColors[6]);
+    // Light text colours on the light greys are replaced by readable ones
+    // (see the contrast table); the dark theme keeps its own.
+    EXPECT_EQ(light.tabUnselected, grayColors[0]);
     EXPECT_EQ(dark.tabUnselected, whiteColors[4]);
     EXPECT_EQ(light.messageBarBackground.rgba(), 0xFFEF6C00u);
     EXPECT_EQ(light.outlinedButton.padding, 14);
@@ -67,30 +69,31 @@ TEST(Themes, UseTheirPaletteEntries)
     EXPECT_EQ(dark.surface, blackColors[6]);
 
     const struct {
-        const char* role;
+        TextRole role;
         int size, lightWeight, darkWeight;
         QColor lightColor, darkColor;
     } roles[] = {
-        {"bodyLarge", 16, 700, 500, whiteColors[5], whiteColors[3]},
-        {"bodyMedium", 16, 500, 500, blackColors[1], whiteColors[1]},
-        {"bodySmall", 14, 400, 400, whiteColors[6], whiteColors[2]},
-        {"headlineSmall", 22, 800, 800, blackColors[6], whiteColors[2]},
-        {"labelSmall", 12, 400, 400, blackColors[5], whiteColors[0]},
-        {"titleLarge", 18, 400, 400, whiteColors[6], whiteColors[3]},
-        {"titleMedium", 14, 500, 500, grayColors[2], redColors[2]},
+        {TextRole::BodyLarge, 16, 700, 500, grayColors[0], whiteColors[3]},
+        {TextRole::BodyMedium, 16, 500, 500, blackColors[1], whiteColors[1]},
+        {TextRole::BodySmall, 14, 400, 400, grayColors[0], whiteColors[2]},
+        {TextRole::HeadlineSmall, 22, 800, 800, blackColors[6], whiteColors[2]},
+        {TextRole::LabelSmall, 12, 400, 400, blackColors[5], whiteColors[1]},
+        {TextRole::TitleLarge, 18, 400, 400, grayColors[0], whiteColors[3]},
+        {TextRole::TitleMedium, 14, 500, 500, grayColors[0], redColors[2]},
     };
     for (const auto& r : roles) {
-        const TextStyle l = light.role(QString::fromLatin1(r.role));
-        const TextStyle d = dark.role(QString::fromLatin1(r.role));
-        EXPECT_EQ(l.size, r.size) << r.role;
-        EXPECT_EQ(d.size, r.size) << r.role;
-        EXPECT_EQ(l.weight, r.lightWeight) << r.role;
-        EXPECT_EQ(d.weight, r.darkWeight) << r.role;
-        EXPECT_EQ(l.color, r.lightColor) << r.role;
-        EXPECT_EQ(d.color, r.darkColor) << r.role;
+        const TextStyle l = light.role(r.role);
+        const TextStyle d = dark.role(r.role);
+        const std::string name = roleName(r.role).toStdString();
+        EXPECT_EQ(l.size, r.size) << name;
+        EXPECT_EQ(d.size, r.size) << name;
+        EXPECT_EQ(l.weight, r.lightWeight) << name;
+        EXPECT_EQ(d.weight, r.darkWeight) << name;
+        EXPECT_EQ(l.color, r.lightColor) << name;
+        EXPECT_EQ(d.color, r.darkColor) << name;
     }
-    EXPECT_DOUBLE_EQ(light.role(QStringLiteral("bodyMedium")).lineHeight, 1.8);
-    EXPECT_DOUBLE_EQ(dark.role(QStringLiteral("titleMedium")).lineHeight, 1.4);
+    EXPECT_DOUBLE_EQ(light.role(TextRole::BodyMedium).lineHeight, 1.8);
+    EXPECT_DOUBLE_EQ(dark.role(TextRole::TitleMedium).lineHeight, 1.4);
 }
 
 }  // namespace

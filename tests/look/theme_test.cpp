@@ -10,6 +10,7 @@
 #include "theme/theme_scope.h"
 #include "platform/preferences/preference_store.h"
 #include "test_support.h"
+#include "theme/style_roles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,9 +42,9 @@ TEST(Theme, AppliesPaletteAndRolesFromTokens)
     Fonts::registerBundled();
     QWidget page;
     auto* headline = new QLabel(QStringLiteral("Headline"), &page);
-    headline->setProperty("textRole", QStringLiteral("headlineSmall"));
+    setTextRole(headline, TextRole::HeadlineSmall);
     auto* button = new QPushButton(QStringLiteral("Go"), &page);
-    button->setProperty("buttonRole", QStringLiteral("outlined"));
+    setButtonRole(button, ButtonRole::Outlined);
     for (const ThemeTokens* tokens : {&darkThemeData(), &lightThemeData()}) {
         Theme::instance().apply(*tokens);
         EXPECT_EQ(QApplication::palette().color(QPalette::Window), tokens->background);
@@ -53,7 +54,7 @@ TEST(Theme, AppliesPaletteAndRolesFromTokens)
         // The style sheet re-polishes on change: the role's size, weight and colour apply.
         EXPECT_EQ(headline->font().pixelSize(), 22);
         EXPECT_EQ(headline->font().weight(), QFont::ExtraBold);
-        EXPECT_EQ(headline->palette().color(QPalette::WindowText).rgba(), tokens->role(QStringLiteral("headlineSmall")).color.rgba());
+        EXPECT_EQ(headline->palette().color(QPalette::WindowText).rgba(), tokens->role(TextRole::HeadlineSmall).color.rgba());
         EXPECT_EQ(QFontInfo(headline->font()).family(), QStringLiteral("Poppins ExtraBold")) << headline->font().families().join(',').toStdString();
         EXPECT_EQ(button->palette().color(QPalette::ButtonText).rgba(), tokens->outlinedButton.text.rgba());
     }
@@ -62,8 +63,12 @@ TEST(Theme, AppliesPaletteAndRolesFromTokens)
 TEST(Theme, StyleSheetNamesEveryRoleOnce)
 {
     const QString sheet = StyleSheet::build(lightThemeData());
-    for (const QString& role : lightThemeData().textRoles.keys())
-        EXPECT_EQ(sheet.count(QStringLiteral("[textRole=\"%1\"]").arg(role)), 1) << role.toStdString();
+    for (int i = 0; i < textRoleCount; ++i)
+        EXPECT_EQ(sheet.count(QStringLiteral("[textRole=\"%1\"]").arg(roleName(TextRole(i)))), 1) << i;
+    for (int i = 0; i < surfaceRoleCount; ++i)
+        EXPECT_GE(sheet.count(QStringLiteral("[surfaceRole=\"%1\"]").arg(roleName(SurfaceRole(i)))), 1) << i;
+    for (int i = 0; i < buttonRoleCount; ++i)
+        EXPECT_GE(sheet.count(QStringLiteral("[buttonRole=\"%1\"]").arg(roleName(ButtonRole(i)))), 1) << i;
     EXPECT_TRUE(sheet.contains(QStringLiteral("border-bottom: 3px solid ") + blueColors[2].name()));
     EXPECT_TRUE(StyleSheet::build(darkThemeData()).contains(QStringLiteral("border-bottom: 2px solid ") + redColors[2].name()));
 }

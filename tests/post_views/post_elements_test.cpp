@@ -175,7 +175,7 @@ TEST_F(PostElements, DatesUseTheShortDateAndA12HourTimeWithoutMarker)
 
 TEST_F(PostElements, LineClampKeepsWholeLinesAndCutsTheLastOneWithAnEllipsis)
 {
-    QFont font = Fonts::font(Theme::tokens().role(QStringLiteral("bodyMedium")));
+    QFont font = Fonts::font(Theme::tokens().role(TextRole::BodyMedium));
     QStringList numbers;
     for (int i = 1; i <= 20; ++i)
         numbers << QString::number(i);
@@ -299,11 +299,13 @@ TEST_F(PostElements, BodyLinksAreDrawnInTheThemesYellowWithoutUnderline)
     ASSERT_EQ(body.linkedText().spans.size(), 1);
     EXPECT_EQ(body.spans().size(), 1);
     EXPECT_EQ(body.linkedText().spans[0].kind, QStringLiteral("url"));
-    EXPECT_TRUE(body.text().contains(yellowColors[0].name())) << body.text().toStdString();
+    // The light theme's link colour is a darker shade of yellowColors[0], to read on the cards.
+    EXPECT_TRUE(body.text().contains(lightThemeData().link.name())) << body.text().toStdString();
+    EXPECT_EQ(lightThemeData().link.hue(), yellowColors[0].hue());
     EXPECT_TRUE(body.text().contains(QStringLiteral("text-decoration:none")));
     Theme::instance().apply(darkThemeData());
     EXPECT_TRUE(body.text().contains(yellowColors[1].name()));
-    EXPECT_FALSE(body.text().contains(yellowColors[0].name()));
+    EXPECT_FALSE(body.text().contains(lightThemeData().link.name()));
 }
 
 TEST_F(PostElements, ActionButtonsShowTheirIconAndLabelAndReportPresses)

@@ -152,6 +152,20 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+TEST(CodeKeys, ReportsAStoredKeyNotWrittenAsALiteral)
+{
+    const QString source = QStringLiteral(
+        "consteval TextKey i18nKey(const char* key)\n"
+        "constexpr const char* name = \"pages.faq\";\n"
+        "addEntry(icon, i18nKey(name));\n");
+    const std::vector<CodeKey> keys = keysInSource(source, QStringLiteral("src/x.cpp"));
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_TRUE(keys[0].key.isEmpty());
+    EXPECT_EQ(text(keys[0].location), "src/x.cpp:3 (i18nKey(name) is not a literal)");
+    const Catalog english = catalogFromJson(QStringLiteral("en"), R"({"pages": {"faq": "FAQ"}})");
+    EXPECT_EQ(missingCodeKeys(keys, english).size(), 1u);
+}
+
 TEST(CodeKeys, ScansOnlyTheGivenFoldersAndReportsMissingKeys)
 {
     QTemporaryDir root;

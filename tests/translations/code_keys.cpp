@@ -12,11 +12,22 @@ std::vector<CodeKey> keysInSource(const QString& source, const QString& file)
     // The call's first argument must be a plain string literal; a word
     // character before the name (myi18n) makes it another function.
     static const QRegularExpression call(QStringLiteral(R"re((?<!\w)i18n(?:Key)?\(\s*"([^"\\\n]*)")re"));
+    // A stored key is made only by i18nKey: one written with anything but a
+    // literal would hide its key from this scan, so it is reported.
+    static const QRegularExpression hidden(QStringLiteral(R"re((?<!\w)i18nKey\(\s*(?!["\s)])(\w[^)\n]*)\))re"));
+    const auto lineOf = [&](qsizetype at) { return int(QStringView(source).left(at).count(u'\n')) + 1; };
     std::vector<CodeKey> keys;
     for (auto it = call.globalMatch(source); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        const int line = int(QStringView(source).left(match.capturedStart()).count(u'\n')) + 1;
-        keys.push_back({match.captured(1), file + u':' + QString::number(line)});
+        keys.push_back({match.captured(1), file + u':' + QString::number(lineOf(match.capturedStart()))});
+    }
+    for (auto it = hidden.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        // The declaration of i18nKey itself takes a parameter, not a key.
+        if (match.captured(1).startsWith(QLatin1String("const char")))
+            continue;
+        keys.push_back({QString(), file + u':' + QString::number(lineOf(match.capturedStart())) + QStringLiteral(" (i18nKey(")
+                                       + match.captured(1) + QStringLiteral(") is not a literal)")});
     }
     return keys;
 }

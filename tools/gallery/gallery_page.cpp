@@ -25,6 +25,7 @@
 #include "views/sliding_panel.h"
 #include "views/subtitle.h"
 #include "views/tabs.h"
+#include "theme/style_roles.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -44,14 +45,14 @@ namespace {
 QLabel* heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setProperty("textRole", QStringLiteral("titleMedium"));
+    setTextRole(label, TextRole::TitleMedium);
     return label;
 }
 
-QLabel* roleSample(const QString& role, const QString& text, QWidget* parent)
+QLabel* roleSample(TextRole role, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setProperty("textRole", role);
+    setTextRole(label, role);
     label->setWordWrap(true);
     return label;
 }
@@ -74,18 +75,18 @@ GalleryPage::GalleryPage(ThemeChangeNotifier& notifier, QWidget* parent)
     , notifier_(notifier)
 {
     setObjectName(QStringLiteral("GalleryPage"));
-    setProperty("surfaceRole", QStringLiteral("page"));
+    setSurfaceRole(this, SurfaceRole::Page);
     setAttribute(Qt::WA_StyledBackground);
 
     auto* topBar = new QWidget(this);
     topBar->setObjectName(QStringLiteral("galleryTopBar"));
-    topBar->setProperty("surfaceRole", QStringLiteral("topBar"));
+    setSurfaceRole(topBar, SurfaceRole::TopBar);
     topBar->setAttribute(Qt::WA_StyledBackground);
     topBar->setFixedHeight(55);
     auto* bar = new QHBoxLayout(topBar);
     bar->setContentsMargins(4, 0, 8, 0);
     auto* menuButton = new QPushButton(topBar);
-    menuButton->setProperty("buttonRole", QStringLiteral("icon"));
+    setButtonRole(menuButton, ButtonRole::Icon);
     menuButton->setObjectName(QStringLiteral("galleryDrawerButton"));
     auto* menuIcon = new IconView(QStringLiteral("menu"), &ThemeTokens::topBarForeground, 24, menuButton);
     menuButton->setFixedSize(40, 40);
@@ -95,7 +96,7 @@ GalleryPage::GalleryPage(ThemeChangeNotifier& notifier, QWidget* parent)
     bar->addStretch();
     auto* more = new QPushButton(topBar);
     more->setObjectName(QStringLiteral("galleryMenuButton"));
-    more->setProperty("buttonRole", QStringLiteral("icon"));
+    setButtonRole(more, ButtonRole::Icon);
     more->setFixedSize(40, 40);
     (new IconView(QStringLiteral("more_vert"), &ThemeTokens::topBarForeground, 24, more))->move(8, 8);
     bar->addWidget(more);
@@ -122,12 +123,12 @@ QWidget* GalleryPage::typeColumn()
     layout->setSpacing(6);
     layout->addWidget(heading(QStringLiteral("Type scale"), column));
     const QString sample = i18n("posts.shareStory");
-    for (const char* role : {"headlineMedium", "headlineSmall", "titleLarge", "titleMedium", "bodyLarge", "bodyMedium",
-                             "bodySmall", "labelSmall"})
-        layout->addWidget(roleSample(QString::fromLatin1(role), QString::fromLatin1(role) + QStringLiteral(" · ") + sample, column));
+    for (TextRole role : {TextRole::HeadlineMedium, TextRole::HeadlineSmall, TextRole::TitleLarge, TextRole::TitleMedium,
+             TextRole::BodyLarge, TextRole::BodyMedium, TextRole::BodySmall, TextRole::LabelSmall})
+        layout->addWidget(roleSample(role, roleName(role) + QStringLiteral(" · ") + sample, column));
     layout->addWidget(new Subtitle(i18n("posts.hints.whereDidThisHappen?").toUpper(), column));
     layout->addWidget(new Clickable(i18n("pages.contact"), column));
-    auto* dates = roleSample(QStringLiteral("labelSmall"),
+    auto* dates = roleSample(TextRole::LabelSmall,
                              formatDate(QDateTime(QDate(2024, 3, 5), QTime(14, 5)), datePatterns::f) + QStringLiteral("  ·  ")
                                  + formatDate(QDateTime(QDate(2024, 3, 5), QTime(14, 5)), datePatterns::fs),
                              column);
@@ -170,9 +171,10 @@ QWidget* GalleryPage::controlsColumn()
     layout->setSpacing(10);
     layout->addWidget(heading(QStringLiteral("Buttons"), column));
     auto* buttons = new QHBoxLayout;
-    for (const auto& [role, key] : {std::pair{"outlined", "buttons.submit"}, {"raised", "buttons.edit"}, {"text", "buttons.cancel"}}) {
+    for (const auto& [role, key] : {std::pair{ButtonRole::Outlined, "buttons.submit"}, {ButtonRole::Raised, "buttons.edit"},
+             {ButtonRole::Text, "buttons.cancel"}}) {
         auto* button = new QPushButton(i18n(key), column);
-        button->setProperty("buttonRole", QString::fromLatin1(role));
+        setButtonRole(button, role);
         buttons->addWidget(button);
     }
     buttons->addStretch();
@@ -228,9 +230,9 @@ QWidget* GalleryPage::controlsColumn()
 
     layout->addWidget(heading(QStringLiteral("Card"), column));
     auto* card = new Card(column);
-    auto* title = roleSample(QStringLiteral("headlineSmall"), i18n("posts.fullStory"), card);
+    auto* title = roleSample(TextRole::HeadlineSmall, i18n("posts.fullStory"), card);
     card->addWidget(title);
-    card->addWidget(roleSample(QStringLiteral("labelSmall"), i18n("general.published") + QStringLiteral(" · ")
+    card->addWidget(roleSample(TextRole::LabelSmall, i18n("general.published") + QStringLiteral(" · ")
                                    + formatDate(QDateTime(QDate(2024, 11, 2), QTime(21, 40)), datePatterns::fs), card));
     card->addWidget(new QLabel(i18n("general.checkInternet"), card));
     card->findChildren<QLabel*>().last()->setWordWrap(true);
@@ -238,11 +240,11 @@ QWidget* GalleryPage::controlsColumn()
 
     auto* overlays = new QHBoxLayout;
     auto* dialog = new QPushButton(i18n("general.attention"), column);
-    dialog->setProperty("buttonRole", QStringLiteral("text"));
+    setButtonRole(dialog, ButtonRole::Text);
     connect(dialog, &QPushButton::clicked, this, [this] { buildMessageDialog(this, i18n("general.writeSomething")); });
     overlays->addWidget(dialog);
     auto* undo = new QPushButton(i18n("buttons.collapse"), column);
-    undo->setProperty("buttonRole", QStringLiteral("text"));
+    setButtonRole(undo, ButtonRole::Text);
     connect(undo, &QPushButton::clicked, this, [this] {
         MessageBars::of(this).showPersistent(i18n("general.somethingWentWrong"), i18n("buttons.okGotIt"), [] {});
     });
@@ -258,7 +260,7 @@ QWidget* GalleryPage::pageColumn()
     // A phone-sized page: the home tabs with a floating button and a sliding panel over them.
     auto* frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("galleryPhone"));
-    frame->setProperty("surfaceRole", QStringLiteral("canvas"));
+    setSurfaceRole(frame, SurfaceRole::Canvas);
     frame->setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -271,7 +273,7 @@ QWidget* GalleryPage::pageColumn()
 
     auto* panel = new SlidingPanel(postsPage, 64, 420);
     auto* header = new QLabel(i18n("posts.oneResponseCTA"), panel);
-    header->setProperty("textRole", QStringLiteral("titleMedium"));
+    setTextRole(header, TextRole::TitleMedium);
     header->setAlignment(Qt::AlignCenter);
     header->setMinimumHeight(32);
     panel->setHeader(header);

@@ -14,6 +14,7 @@
 #include "views/logo_type.h"
 #include "views/overlay_stack.h"
 #include "views/popup_menu.h"
+#include "theme/style_roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,7 @@ QWidget* drawerContent()
         line->setSpacing(24);
         line->addWidget(new IconView(QString::fromLatin1(icon), &ThemeTokens::listText, 24, row));
         auto* title = new QLabel(i18n(key), row);
-        title->setProperty("textRole", QStringLiteral("bodyLarge"));
+        setTextRole(title, TextRole::BodyLarge);
         line->addWidget(title, 1);
         layout->addWidget(row);
     }
@@ -58,14 +59,14 @@ QWidget* sheetContent()
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(20, 20, 20, 20);
     auto* title = new QLabel(i18n("posts.shareStory"), sheet);
-    title->setProperty("textRole", QStringLiteral("headlineSmall"));
+    setTextRole(title, TextRole::HeadlineSmall);
     layout->addWidget(title);
     auto* hint = new QLabel(i18n("posts.hints.exampleOfWhere"), sheet);
     hint->setWordWrap(true);
     layout->addWidget(hint);
     layout->addStretch();
     auto* send = new QPushButton(i18n("buttons.publish"), sheet);
-    send->setProperty("buttonRole", QStringLiteral("outlined"));
+    setButtonRole(send, ButtonRole::Outlined);
     layout->addWidget(send);
     return sheet;
 }
@@ -80,7 +81,7 @@ GalleryWindow::GalleryWindow(ThemeScope& theme, QWidget* parent)
 {
     setObjectName(QStringLiteral("GalleryWindow"));
     setWindowTitle(QStringLiteral("Oravel widget gallery"));
-    setProperty("surfaceRole", QStringLiteral("page"));
+    setSurfaceRole(this, SurfaceRole::Page);
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "constants/date_patterns.h"
 #include "helpers/date_formatter.h"
+#include "theme/style_roles.h"
 
 #include <QEvent>
 
@@ -11,7 +12,7 @@ License::License(const QDateTime& datePublished, QWidget* parent)
     : QLabel(parent)
     , datePublished_(datePublished)
 {
-    setProperty("textRole", QStringLiteral("labelSmall"));
+    setTextRole(this, TextRole::LabelSmall);
     setWordWrap(true);
     refresh();
 }

@@ -1,11 +1,12 @@
 #include "content/views/metadata_label.h"
+#include "theme/style_roles.h"
 
 namespace oravel {
 
 MetadataLabel::MetadataLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent)
 {
-    setProperty("textRole", QStringLiteral("labelSmall"));
+    setTextRole(this, TextRole::LabelSmall);
     setTextFormat(Qt::PlainText);
 }
 

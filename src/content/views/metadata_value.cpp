@@ -1,13 +1,14 @@
 #include "content/views/metadata_value.h"
 
 #include "theme/fonts.h"
+#include "theme/style_roles.h"
 
 namespace oravel {
 
 MetadataValue::MetadataValue(const QString& text, QWidget* parent)
     : QLabel(parent)
 {
-    setProperty("textRole", QStringLiteral("metadataValue"));
+    setTextRole(this, TextRole::MetadataValue);
     TextStyle style;
     style.size = 14;
     setFont(Fonts::font(style, Fonts::montserrat));

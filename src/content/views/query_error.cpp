@@ -6,7 +6,7 @@
 
 namespace oravel {
 
-QueryError::QueryError(QString subjectKey, QString errorText, QWidget* parent)
+QueryError::QueryError(TextKey subjectKey, QString errorText, QWidget* parent)
     : QLabel(parent)
     , subjectKey_(std::move(subjectKey))
     , errorText_(std::move(errorText))
@@ -27,7 +27,7 @@ void QueryError::changeEvent(QEvent* event)
 
 void QueryError::retranslate()
 {
-    const QString subject = Localization::instance().text(subjectKey_);
+    const QString subject = i18n(subjectKey_);
     setText(i18n("general.somethingWentWrongWhileLoading", subject, errorText_));
 }
 

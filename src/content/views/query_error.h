@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/l10n/text_key.h"
+
 #include <QLabel>
 
 namespace oravel {
 
 // What a list shows after its query failed: what was being loaded (a
-// translation key such as "posts.posts") and the error's text, centred.
+// translation key such as posts.posts) and the error's text, centred.
 class QueryError : public QLabel {
     Q_OBJECT
 public:
-    QueryError(QString subjectKey, QString errorText, QWidget* parent = nullptr);
+    QueryError(TextKey subjectKey, QString errorText, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -17,7 +19,7 @@ protected:
 private:
     void retranslate();
 
-    QString subjectKey_;
+    TextKey subjectKey_;
     QString errorText_;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/system/plugin_registry.h"
 #include "views/logo_type.h"
 #include "views/top_bar.h"
+#include "theme/style_roles.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -107,7 +107,7 @@ QWidget* PostStreamPage::buildStatusView(PostList::State state) const
     case PostList::State::Loading:
         return new IsFetching;
     case PostList::State::Failed:
-        return new QueryError(QStringLiteral("posts.posts"), list_->errorText());
+        return new QueryError(i18nKey("posts.posts"), list_->errorText());
     case PostList::State::Offline:
         return new CheckInternet(list_->isConnected(), list_->connectivity());
     case PostList::State::Empty:

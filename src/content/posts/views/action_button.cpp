@@ -4,6 +4,7 @@
 #include "theme/theme.h"
 #include "views/clickable.h"
 #include "views/icons.h"
+#include "theme/style_roles.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -17,7 +18,7 @@ namespace {
 constexpr int iconSize = 24;
 }  // namespace
 
-ActionButton::ActionButton(const QString& icon, const char* labelKey, int rotation, QWidget* parent)
+ActionButton::ActionButton(const QString& icon, TextKey labelKey, int rotation, QWidget* parent)
     : QWidget(parent)
     , icon_(icon)
     , labelKey_(labelKey)
@@ -27,7 +28,7 @@ ActionButton::ActionButton(const QString& icon, const char* labelKey, int rotati
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setCursor(Qt::PointingHandCursor);
-    button_->setProperty("buttonRole", QStringLiteral("icon"));
+    setButtonRole(button_, ButtonRole::Icon);
     button_->setIconSize({iconSize, iconSize});
     button_->setAccessibleName(label_->text());
     label_->setAlignment(Qt::AlignHCenter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/l10n/text_key.h"
+
 #include <QWidget>
 
 class QToolButton;
@@ -17,7 +19,7 @@ class ActionButton : public QWidget {
 public:
     // The icon is a bundled one, drawn in the primary colour and turned by
     // `rotation` degrees clockwise.
-    ActionButton(const QString& icon, const char* labelKey, int rotation = 0, QWidget* parent = nullptr);
+    ActionButton(const QString& icon, TextKey labelKey, int rotation = 0, QWidget* parent = nullptr);
 
     QToolButton* button() const { return button_; }
     Clickable* label() const { return label_; }
@@ -36,7 +38,7 @@ private:
     void repaintIcon();
 
     QString icon_;
-    const char* labelKey_;
+    TextKey labelKey_;
     int rotation_;
     QToolButton* button_;
     Clickable* label_;

@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "app/routes.h"
 #include "views/clickable.h"
+#include "theme/style_roles.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +24,7 @@ Author::Author(const UserProfileSnippet& author, QWidget* parent)
     setAccessibleName(author.displayName);
     displayName_->setTextFormat(Qt::PlainText);
     username_->setTextFormat(Qt::PlainText);
-    username_->setProperty("textRole", QStringLiteral("labelSmall"));
+    setTextRole(username_, TextRole::LabelSmall);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/l10n/text_key.h"
+
 #include <QWidget>
 
 namespace oravel {
@@ -18,14 +20,15 @@ public:
     MetadataLabel* label() const { return label_; }
 
 protected:
-    CountLine(qint64 count, const char* labelKey, QWidget* parent);
+    CountLine(qint64 count, TextKey labelKey, QWidget* parent);
     void changeEvent(QEvent* event) override;
 
 private:
     void retranslate();
+    void alignBaselines();
 
     qint64 count_;
-    const char* labelKey_;
+    TextKey labelKey_;
     MetadataValue* value_;
     MetadataLabel* label_;
 };

@@ -17,6 +17,7 @@
 #include "platform/system/plugin_registry.h"
 #include "views/chip.h"
 #include "views/linear_progress.h"
+#include "theme/style_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ bool someoneSignedIn()
 QWidget* divider()
 {
     auto* line = new QWidget;
-    line->setProperty("surfaceRole", QStringLiteral("divider"));
+    setSurfaceRole(line, SurfaceRole::Divider);
     line->setAttribute(Qt::WA_StyledBackground);
     line->setFixedHeight(1);
     return line;
@@ -95,7 +96,7 @@ void PostCard::addHeader()
 {
     category_ = new QLabel(this);
     category_->setObjectName(QStringLiteral("category"));
-    category_->setProperty("textRole", QStringLiteral("titleMedium"));
+    setTextRole(category_, TextRole::TitleMedium);
     category_->setTextFormat(Qt::PlainText);
     chip_ = new Chip(QString(), QStringLiteral("translate"), this);
     chip_->setObjectName(QStringLiteral("translateChip"));

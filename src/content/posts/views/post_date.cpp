@@ -11,7 +11,7 @@
 
 namespace oravel {
 
-PostDate::PostDate(const char* labelKey, const QDateTime& dateTime, bool showTime, QWidget* parent)
+PostDate::PostDate(TextKey labelKey, const QDateTime& dateTime, bool showTime, QWidget* parent)
     : QWidget(parent)
     , labelKey_(labelKey)
     , dateTime_(dateTime)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/l10n/text_key.h"
+
 #include <QDateTime>
 #include <QWidget>
 
@@ -19,13 +21,13 @@ public:
     MetadataValue* time() const { return time_; }  // null without showTime
 
 protected:
-    PostDate(const char* labelKey, const QDateTime& dateTime, bool showTime, QWidget* parent);
+    PostDate(TextKey labelKey, const QDateTime& dateTime, bool showTime, QWidget* parent);
     void changeEvent(QEvent* event) override;
 
 private:
     void retranslate();
 
-    const char* labelKey_;
+    TextKey labelKey_;
     QDateTime dateTime_;
     MetadataLabel* label_;
     MetadataValue* date_;

@@ -1,6 +1,7 @@
 #include "content/posts/views/title.h"
 
 #include "platform/l10n/localization.h"
+#include "theme/style_roles.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -15,7 +16,7 @@ Title::Title(const Post& post, bool translate, QWidget* parent)
     , translate_(translate)
 {
     setObjectName(QStringLiteral("Title"));
-    setProperty("textRole", QStringLiteral("headlineSmall"));
+    setTextRole(this, TextRole::HeadlineSmall);
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     retranslate();
