@@ -2,6 +2,7 @@
 
 #include "app/navigator_key.h"
 #include "app/router.h"
+#include "helpers/fire_and_forget.h"
 #include "oravel/build_config.h"
 #include "platform/backend/backend_connection.h"
 #include "platform/backend/embedded_backend.h"
@@ -206,7 +207,7 @@ void SideDrawer::openContactForms()
     if (auto* layer = qobject_cast<OverlayLayer*>(parentWidget()))
         layer->finish();
     if (router)
-        router->push(QStringLiteral("/contact-form-selector"));
+        fireAndForget(router, router->push(QStringLiteral("/contact-form-selector")));
 }
 
 void SideDrawer::closeDrawer()

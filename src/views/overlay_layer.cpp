@@ -2,6 +2,7 @@
 
 #include "app/router.h"
 #include "app/pending_result.h"
+#include "helpers/fire_and_forget.h"
 #include "theme/theme.h"
 
 #include <QKeyEvent>
@@ -231,7 +232,7 @@ void OverlayLayer::trackWith(Router* router)
 {
     router_ = router;
     if (router)
-        followRouter(router, this, done_);
+        fireAndForget(this, followRouter(router, this, done_));
 }
 
 QCoro::Task<QVariant> OverlayLayer::result()

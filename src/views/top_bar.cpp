@@ -2,6 +2,7 @@
 
 #include "app/navigator_key.h"
 #include "app/router.h"
+#include "helpers/fire_and_forget.h"
 #include "helpers/locale_drop_down.h"
 #include "helpers/message_bars.h"
 #include "platform/backend/account_service.h"
@@ -181,7 +182,7 @@ void TopBar::fillSignedInMenu(PopupMenu* menu)
 
     QPushButton* profileItem = addKeyedItem(menu, i18nKey("userProfile.userProfile"), [] {
         if (Router* router = NavigatorKey::root().router())
-            router->push(QStringLiteral("/private-profile"));
+            fireAndForget(router, router->push(QStringLiteral("/private-profile")));
     });
     profileItem->setObjectName(QStringLiteral("topBarProfile"));
     auto* arrowRow = new QHBoxLayout(profileItem);
@@ -205,7 +206,7 @@ void TopBar::fillSignedOutMenu(PopupMenu* menu)
 {
     QPushButton* signIn = addKeyedItem(menu, i18nKey("auth.signInOrUp"), [] {
         if (Router* router = NavigatorKey::root().router())
-            router->push(QStringLiteral("/sign-in-or-up"));
+            fireAndForget(router, router->push(QStringLiteral("/sign-in-or-up")));
     });
     signIn->setObjectName(QStringLiteral("topBarSignInOrUp"));
     emphasize(signIn, &ThemeTokens::onSurface);  // the body text colour

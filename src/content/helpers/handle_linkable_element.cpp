@@ -2,6 +2,7 @@
 
 #include "app/navigator_key.h"
 #include "content/helpers/url_handler.h"
+#include "helpers/fire_and_forget.h"
 #include "helpers/message_bars.h"
 #include "helpers/progress_dialog.h"
 #include "platform/l10n/localization.h"
@@ -44,7 +45,7 @@ QCoro::Task<bool> openProfile(QPointer<QWidget> view, QString tag)
         QVariantMap routeValue;
         routeValue.insert(QStringLiteral("user"), QVariant::fromValue(*snippet));
         // The profile page's result is of no interest here.
-        [[maybe_unused]] auto page = navigator().push(QStringLiteral("/profile"), routeValue);
+        fireAndForget(view, navigator().push(QStringLiteral("/profile"), routeValue));
     }
     co_return true;
 }

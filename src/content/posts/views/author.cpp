@@ -1,6 +1,7 @@
 #include "content/posts/views/author.h"
 
 #include "app/navigator_key.h"
+#include "helpers/fire_and_forget.h"
 #include "views/clickable.h"
 
 #include <QKeyEvent>
@@ -49,7 +50,7 @@ void Author::openProfile()
 {
     // The profile page's result is of no use here; the push runs on by itself.
     const QVariantMap extra{{QStringLiteral("user"), QVariant::fromValue(author_)}};
-    navigator().push(profileRoute, extra);
+    fireAndForget(this, navigator().push(profileRoute, extra));
 }
 
 }  // namespace oravel

@@ -2,6 +2,7 @@
 
 #include "content/helpers/handle_linkable_element.h"
 #include "content/posts/views/line_clamp.h"
+#include "helpers/fire_and_forget.h"
 #include "platform/l10n/localization.h"
 
 #include <QEvent>
@@ -77,7 +78,7 @@ void Body::openLink(const LinkSpan& span)
     // A cut span keeps its start, so the start names the link.
     for (qsizetype i = 0; i < linked_.spans.size(); ++i) {
         if (linked_.spans[i].start == span.start) {
-            handleLinkableElement(this, linked_.links[i]);  // runs on by itself
+            fireAndForget(this, handleLinkableElement(this, linked_.links[i]));
             return;
         }
     }
