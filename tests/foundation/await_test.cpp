@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <gtest/gtest-spi.h>
@@ -52,6 +53,7 @@ TEST(Await, TaskStillRunningAtTheTimeOutFailsTheTest)
     EXPECT_NONFATAL_FAILURE(awaitTheGate(), "did not finish within 50 ms");
     // Finishing after await gave up touches nothing await has freed.
     emit late.opened();
+    QCoreApplication::processEvents();
     gate = nullptr;
 }
 
