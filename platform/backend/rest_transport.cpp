@@ -102,7 +102,13 @@ RestTransport::RestTransport(QObject* parent)
 {
 }
 
-RestTransport::~RestTransport() = default;
+RestTransport::~RestTransport()
+{
+    // Requests still waiting end with an error now: a reply deleted with its
+    // manager would never finish, leaving whoever awaits it suspended forever.
+    for (QNetworkReply* reply : network_->findChildren<QNetworkReply*>())
+        reply->abort();
+}
 
 QCoro::Task<QJsonValue> RestTransport::send(Request request)
 {

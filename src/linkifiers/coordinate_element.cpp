@@ -10,7 +10,7 @@ namespace {
 // no exponent, "inf" or "nan", which QString::toDouble would also take.
 std::optional<double> readDecimal(const QString& text)
 {
-    static const QRegularExpression decimal(QStringLiteral(R"(\A\s*[-+]?(?:\d+(?:\.\d*)?|\.\d+)\s*\z)"));
+    static const QRegularExpression decimal(QStringLiteral(R"(\A[\h\v]*[-+]?(?:\d+(?:\.\d*)?|\.\d+)[\h\v]*\z)"));
     if (!decimal.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;

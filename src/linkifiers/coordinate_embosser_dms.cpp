@@ -8,7 +8,7 @@ const QRegularExpression& CoordinateEmbosserDMS::pattern() const
 {
     // \u00B0 is the degree sign.
     static const QRegularExpression expression = compile(QStringLiteral(
-        R"re((.*?)\((((\d{1,2}))re" "\u00B0" R"re((\d{1,2})'(\d{1,2})(\.\d{1,8})?"[NS])\s+((\d{1,3}))re" "\u00B0"
+        R"re((.*?)\((((\d{1,2}))re" "\u00B0" R"re((\d{1,2})'(\d{1,2})(\.\d{1,8})?"[NS])[\h\v]+((\d{1,3}))re" "\u00B0"
         R"re((\d{1,2})'(\d{1,2})(\.\d{1,8})?"[EW]))\))re"));
     return expression;
 }

@@ -20,7 +20,9 @@ public:
 
 protected:
     // Anchored at the start of the text, case-insensitive, "." matching line
-    // breaks, and compiled at once.
+    // breaks, and compiled at once. Patterns write white space as "\h\v":
+    // PCRE2's "\s" knows only ASCII blanks, and French and Japanese texts
+    // hold no-break (U+00A0, U+202F) and ideographic (U+3000) spaces.
     static QRegularExpression compile(const QString& pattern);
 
     virtual const QRegularExpression& pattern() const = 0;

@@ -4,7 +4,7 @@ namespace oravel {
 
 const QRegularExpression& UrlEmbosser::pattern() const
 {
-    static const QRegularExpression expression = compile(QStringLiteral(R"(^(.*?)((?:https?:\/\/|www\.)[^\s/$.?#].[^\s]*))"));
+    static const QRegularExpression expression = compile(QStringLiteral(R"(^(.*?)((?:https?:\/\/|www\.)[^\h\v/$.?#].[^\h\v]*))"));
     return expression;
 }
 

@@ -1,5 +1,6 @@
 #include "theme/theme_drop_down.h"
 
+#include "helpers/fire_and_forget.h"
 #include "platform/l10n/localization.h"
 #include "theme/theme_change_notifier.h"
 #include "views/current_entry_mark.h"
@@ -19,7 +20,7 @@ ThemeDropDown::ThemeDropDown(ThemeChangeNotifier& notifier, QWidget* parent)
     retranslate();
     showCurrent();
     connect(this, &QComboBox::activated, this, [this](int index) {
-        notifier_.updateThemeMode(ThemeMode(itemData(index).toInt()));
+        fireAndForget(this, notifier_.updateThemeMode(ThemeMode(itemData(index).toInt())));
     });
     connect(&notifier_, &ThemeChangeNotifier::themeModeChanged, this, &ThemeDropDown::showCurrent);
 }

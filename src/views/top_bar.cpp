@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "app/routes.h"
+#include "helpers/fire_and_forget.h"
 #include "helpers/locale_drop_down.h"
 #include "helpers/message_bars.h"
 #include "platform/backend/account_service.h"
@@ -227,7 +228,7 @@ QString TopBar::describe(const PreferenceStore& store)
 void TopBar::signOut()
 {
     if (accounts())
-        MemberSession::signOut();
+        fireAndForget(this, MemberSession::signOut());
     PreferenceStore& store = PluginRegistry::global().require<PreferenceStore>();
     // Clearing the store leaves the theme and language in force alone: they
     // are read at start-up only, so the next start uses the system's.

@@ -17,7 +17,7 @@
 #include "platform/system/plugin_registry.h"
 #include "views/chip.h"
 
-#include "app_services.h"
+#include "screen_test.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -49,10 +49,12 @@ ValueMap postFields(const QString& title, const QString& category, int minute,
             {"datePublished", Value::timestamp(core::Timestamp::fromDateTime(published))}};
 }
 
-class PostStreamPageTest : public ::testing::Test {
+// The app is a window of its own here, so a test can give it any height.
+class PostStreamPageTest : public testing::ScreenTest {
 protected:
     void SetUp() override
     {
+        ScreenTest::SetUp();
         app_ = std::make_unique<App>(key_);
         key_.attach(&app_->router());
         app_->resize(480, 720);
@@ -62,7 +64,7 @@ protected:
     void TearDown() override
     {
         app_.reset();
-        NamedLogger::resetPrinter();
+        ScreenTest::TearDown();
     }
 
     // n published posts, the newest last: post-<i> published at minute i.
@@ -105,7 +107,7 @@ protected:
         return ids;
     }
 
-    testing::AppServices services_;
+    testing::AppServices& services_ = *services;
     NavigatorKey key_;
     std::unique_ptr<App> app_;
 };

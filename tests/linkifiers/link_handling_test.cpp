@@ -1,13 +1,14 @@
 #include "app/navigator_key.h"
 #include "app/router.h"
-#include "app_services.h"
 #include "content/helpers/handle_linkable_element.h"
 #include "content/helpers/url_handler.h"
+#include "linkifiers/text_linkifier.h"
 #include "helpers/message_bars.h"
 #include "oravel/build_config.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
+#include "screen_test.h"
 #include "test_support.h"
 #include "user_profiles/models/map_preferences.h"
 #include "views/overlay_stack.h"
@@ -18,6 +19,8 @@
 #include <QStackedWidget>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -48,23 +51,13 @@ core::ValueMap fields(std::initializer_list<std::pair<const char*, const char*>>
     return map;
 }
 
-class LinkHandling : public ::testing::Test {
+class LinkHandling : public oravel::testing::ScreenTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        Localization::instance().setTranslationsDir(QStringLiteral(":/translations"));
-        Localization::instance().initialize(nullptr, QLocale(QLocale::English));
-    }
-
     void SetUp() override
     {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
-        auto* layout = new QVBoxLayout(&window);
-        view = new QLabel(QStringLiteral("A body with links"));
-        layout->addWidget(view);
-        window.resize(480, 640);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        view = place(new QLabel(QStringLiteral("A body with links")));
+        ScreenTest::SetUp();
         // Members the lookup can find: one with a display name, one without.
         services.seed(QStringLiteral("usernames/ann.lee"), fields({{"userid", "uid-ann"}}));
         services.seed(QStringLiteral("userProfiles/uid-ann"),
@@ -77,15 +70,14 @@ protected:
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         MapPreferences::saveToPreferences(MapPreferences::appleMaps);
-        NavigatorKey::root().attach(nullptr);
+        ScreenTest::TearDown();
     }
 
-    MessageBar* notice() { return MessageBars::of(&window).current(); }
-    OverlayStack& overlays() { return OverlayStack::of(&window); }
+    MessageBar* notice() { return MessageBars::of(window.get()).current(); }
+    OverlayStack& overlays() { return OverlayStack::of(window.get()); }
 
-    oravel::testing::AppServices services;
+    oravel::testing::AppServices& services = *ScreenTest::services;
     OpenedUrls opened;
-    QWidget window;
     QPointer<QWidget> view;
 };
 
@@ -102,6 +94,26 @@ TEST_F(LinkHandling, OpenerTakingNoApplicationStillCountsAsOpened)
     EXPECT_TRUE(opened.urls.isEmpty());
 }
 
+TEST_F(LinkHandling, OpenReadsTheTextTolerantly)
+{
+    // What members write next to links, and what the browser is given.
+    const QList<std::pair<const char*, const char*>> cases{
+        {"https://example.com/a|b?c=d|e", "https://example.com/a%7Cb?c=d%7Ce"},
+        {"https://example.com/page\"", "https://example.com/page%22"},
+        {"https://example.com\"", "https://example.com/%22"},
+        {"https://example.com?q=\"x\"", "https://example.com?q=%22x%22"},
+        {"https://example.com/%zz", "https://example.com/%25zz"},
+        {"https://example.com/{a}^`b`", "https://example.com/%7Ba%7D%5E%60b%60"},
+        {"https://例え.jp/パス", "https://xn--r8jz45g.jp/%E3%83%91%E3%82%B9"},
+    };
+    for (const auto& [text, sent] : cases) {
+        opened.urls.clear();
+        EXPECT_TRUE(await(UrlHandler::open(QString::fromUtf8(text)))) << text;
+        ASSERT_EQ(opened.urls.size(), 1) << text;
+        EXPECT_EQ(opened.urls.front().toString(QUrl::FullyEncoded), QString::fromUtf8(sent)) << text;
+    }
+}
+
 TEST_F(LinkHandling, UnparsableUrlIsLoggedAndFails)
 {
     QStringList logged;
@@ -109,12 +121,15 @@ TEST_F(LinkHandling, UnparsableUrlIsLoggedAndFails)
         if (record.loggerName == QStringLiteral("UrlHandler") && record.level == LogLevel::Info)
             logged << record.message;
     });
-    const bool result = await(UrlHandler::open(QStringLiteral("https://example.com/%zz")));
+    // A port out of range, an open address bracket, a mark inside a host name.
+    const QStringList texts{QStringLiteral("https://example.com:99999/"), QStringLiteral("https://[::1/"),
+                            QStringLiteral("https://exa|mple.com/")};
+    for (const QString& text : texts)
+        EXPECT_FALSE(await(UrlHandler::open(text))) << text.toStdString();
     NamedLogger::resetPrinter();
-    EXPECT_FALSE(result);
     EXPECT_TRUE(opened.urls.isEmpty());
-    ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged.front().contains(QStringLiteral("%zz"))) << logged.front().toStdString();
+    ASSERT_EQ(logged.size(), texts.size());
+    EXPECT_TRUE(logged.front().contains(QStringLiteral("port"))) << logged.front().toStdString();
 }
 
 TEST(UrlHandlerNumbers, ShortestDecimalWithAFractionalDigit)
@@ -189,9 +204,29 @@ TEST_F(LinkHandling, TappedUrlOpensWithoutNotice)
     EXPECT_EQ(notice(), nullptr);
 }
 
+TEST_F(LinkHandling, LinksMembersWriteOpenWithoutNotice)
+{
+    // Found by the recogniser exactly as written, quote and bar included.
+    const QStringList bodies{QStringLiteral("He wrote \"https://example.com\" twice"),
+                             QStringLiteral("Results: https://example.com/s?q=a|b done"),
+                             QStringLiteral("Voir «\u00A0www.example.fr/page\u00A0»"),
+                             QStringLiteral("詳細はhttps://example.jp/a\u3000まで")};
+    for (const QString& body : bodies) {
+        const QList<Element> elements = TextLinkifier::linkify(body);
+        const auto link = std::find_if(elements.begin(), elements.end(),
+                                       [](const Element& e) { return std::holds_alternative<UrlElement>(e); });
+        ASSERT_NE(link, elements.end()) << body.toStdString();
+        opened.urls.clear();
+        await(handleLinkableElement(view, std::get<UrlElement>(*link)));
+        EXPECT_EQ(opened.urls.size(), 1) << body.toStdString();
+        EXPECT_EQ(notice(), nullptr) << body.toStdString();
+    }
+    EXPECT_EQ(opened.urls.front().toString(QUrl::FullyEncoded), QStringLiteral("https://example.jp/a"));
+}
+
 TEST_F(LinkHandling, FailedOpenShowsTheNotice)
 {
-    await(handleLinkableElement(view, UrlElement(QStringLiteral("https://example.com/%zz"))));
+    await(handleLinkableElement(view, UrlElement(QStringLiteral("https://example.com:99999/"))));
     ASSERT_NE(notice(), nullptr);
     EXPECT_EQ(notice()->text(), i18n("content.errorOpeningUrl"));
     EXPECT_EQ(notice()->text(), QStringLiteral("Sorry, we couldn't open this link."));

@@ -1,9 +1,5 @@
 #include "post_views_fixture.h"
 
-#include "platform/l10n/localization.h"
-#include "theme/fonts.h"
-#include "theme/theme.h"
-
 namespace oravel::testing {
 
 core::Value text(const char* value)
@@ -39,20 +35,6 @@ core::ValueMap postDocument(const char* category, std::initializer_list<std::pai
 AnyPost readPost(const core::ValueMap& map, const QString& id)
 {
     return readAnyPost(id, map);
-}
-
-BundledLook::BundledLook()
-{
-    Fonts::registerBundled();
-    Localization::instance().setTranslationsDir(QStringLiteral(":/translations"));
-    Localization::instance().initialize(nullptr, QLocale(QLocale::English));
-    Theme::instance().apply(lightThemeData());
-}
-
-BundledLook::~BundledLook()
-{
-    Localization::instance().setLanguage(QStringLiteral("en"));
-    Theme::instance().apply(lightThemeData());
 }
 
 }  // namespace oravel::testing

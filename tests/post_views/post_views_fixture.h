@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bundled_look.h"
 #include "content/posts/models/any_post.h"
 #include "core/value.h"
 
@@ -19,13 +20,5 @@ core::ValueMap document(std::initializer_list<std::pair<const char*, core::Value
 // category decides the record it reads as.
 core::ValueMap postDocument(const char* category, std::initializer_list<std::pair<const char*, core::Value>> extra = {});
 AnyPost readPost(const core::ValueMap& map, const QString& id = QStringLiteral("p1"));
-
-// The bundled translations and fonts in English, light theme; put back after
-// each test.
-class BundledLook {
-public:
-    BundledLook();
-    ~BundledLook();
-};
 
 }  // namespace oravel::testing

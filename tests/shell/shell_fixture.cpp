@@ -4,9 +4,6 @@
 #include "app/navigator_key.h"
 #include "app/router.h"
 #include "content/posts/pages/my_posts_page.h"
-#include "platform/l10n/localization.h"
-#include "theme/theme.h"
-#include "theme/theme_scope.h"
 #include "user_profiles/models/user_profile.h"
 #include "user_profiles/models/user_profile_preferences.h"
 #include "views/popup_menu.h"
@@ -20,39 +17,13 @@
 #include <QDir>
 #include <QLayout>
 #include <QPushButton>
-#include <QTest>
-#include <QVBoxLayout>
 
 namespace oravel::testing {
 
-ShellTest::ShellTest() = default;
-ShellTest::~ShellTest() = default;
-
 void ShellTest::SetUp()
 {
-    services = std::make_unique<AppServices>();
-    UserProfilePreferences::reset();
-    themeScope = std::make_unique<ThemeScope>(&services->preferences(), nullptr);
-    window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    app = new App(NavigatorKey::root(), window.get());
-    layout->addWidget(app);
-    themeScope->setRoot(app);
-    window->resize(420, 760);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-}
-
-void ShellTest::TearDown()
-{
-    window.reset();
-    themeScope.reset();
-    UserProfilePreferences::reset();
-    // The language and theme are process-wide; the next test starts from English and light.
-    Localization::instance().setLanguage(QStringLiteral("en"));
-    Theme::instance().apply(lightThemeData());
-    services.reset();
+    app = place(new App(NavigatorKey::root()));
+    ScreenTest::SetUp();
 }
 
 Router& ShellTest::router() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_services.h"
+#include "screen_test.h"
 
 #include <QList>
 #include <QObject>
@@ -16,22 +16,16 @@ namespace oravel {
 class App;
 class PopupMenu;
 class Router;
-class ThemeScope;
 class TopBar;
 }  // namespace oravel
 
 namespace oravel::testing {
 
-// The running app for one test: real services on a fresh embedded backend,
-// the theme scope, and App in an offscreen window, attached to the root
-// navigator key the way screens reach it.
-class ShellTest : public ::testing::Test {
+// The running app for one test: the screen fixture with App in its window,
+// attached to the root navigator key the way screens reach it.
+class ShellTest : public ScreenTest {
 protected:
-    ShellTest();
-    ~ShellTest() override;
-
     void SetUp() override;
-    void TearDown() override;
 
     Router& router() const;
     // Signs a new member up and keeps a local profile with that username
@@ -41,9 +35,6 @@ protected:
     // so its bar reads the account state now) and returns that page's top bar.
     TopBar* freshTopBar();
 
-    std::unique_ptr<AppServices> services;
-    std::unique_ptr<ThemeScope> themeScope;
-    std::unique_ptr<QWidget> window;
     App* app = nullptr;
 };
 

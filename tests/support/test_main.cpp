@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,5 +30,9 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Deletions still queued run now, as they do when the app's event loop
+    // ends; otherwise the leak check would count them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }

@@ -2,6 +2,7 @@
 
 #include "constants/date_patterns.h"
 #include "helpers/date_formatter.h"
+#include "helpers/fire_and_forget.h"
 #include "helpers/locale_drop_down.h"
 #include "helpers/message_bars.h"
 #include "helpers/message_dialog.h"
@@ -241,7 +242,7 @@ QWidget* GalleryPage::controlsColumn()
     auto* overlays = new QHBoxLayout;
     auto* dialog = new QPushButton(i18n("general.attention"), column);
     setButtonRole(dialog, ButtonRole::Text);
-    connect(dialog, &QPushButton::clicked, this, [this] { buildMessageDialog(this, i18n("general.writeSomething")); });
+    connect(dialog, &QPushButton::clicked, this, [this] { fireAndForget(this, buildMessageDialog(this, i18n("general.writeSomething"))); });
     overlays->addWidget(dialog);
     auto* undo = new QPushButton(i18n("buttons.collapse"), column);
     setButtonRole(undo, ButtonRole::Text);
@@ -267,7 +268,7 @@ QWidget* GalleryPage::pageColumn()
     auto* tabs = new Tabs(Tabs::Tab::Posts, frame);
     layout->addWidget(tabs);
     // The sliding panel rises over the posts page, above the tab bar.
-    QWidget* postsPage = tabs->findChild<QWidget*>(QStringLiteral("postsTabPage"));
+    QWidget* postsPage = tabs->page(Tabs::Tab::Posts);
     auto* fab = new ExtendedFab(QStringLiteral("add"), i18n("posts.shareStory"), postsPage);
     fab->setObjectName(QStringLiteral("galleryFab"));
 

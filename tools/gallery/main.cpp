@@ -4,21 +4,67 @@
 
 #include "gallery_options.h"
 #include "gallery_window.h"
+#include "generated_plugin_registrant.h"
+#include "helpers/fire_and_forget.h"
 #include "helpers/message_bars.h"
+#include "platform/backend/backend_connection.h"
 #include "platform/l10n/localization.h"
 #include "platform/preferences/preference_store.h"
+#include "platform/system/plugin_registry.h"
 #include "theme/fonts.h"
 #include "theme/theme_change_notifier.h"
 #include "theme/theme_scope.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <exception>
 
 using namespace oravel;
+
+namespace {
+
+// The services the runner registers, through the same call, and cleared
+// again before the application goes.
+class GalleryServices {
+public:
+    // Data, preferences and session of a throw-away member: the gallery
+    // never reads or changes the app's own.
+    explicit GalleryServices(const QTemporaryDir& scratch)
+    {
+        qputenv("ORAVEL_DATA_DIR", QDir(scratch.path()).filePath(QStringLiteral("data")).toUtf8());
+        qputenv("ORAVEL_CONFIG_DIR", QDir(scratch.path()).filePath(QStringLiteral("config")).toUtf8());
+        qputenv("ORAVEL_NO_KEYCHAIN", "1");
+        registerGeneratedPlugins(PluginRegistry::global());
+    }
+    ~GalleryServices() { PluginRegistry::global().clear(); }
+
+    // Starts the backend the kit's pages read (the embedded one unless the
+    // emulator variables name another); returns an error text on failure.
+    QString connect()
+    {
+        QString failure;
+        QEventLoop loop;
+        auto run = [&]() -> QCoro::Task<> {
+            try {
+                co_await PluginRegistry::global().require<BackendConnection>().connect();
+            } catch (const std::exception& error) {
+                failure = QString::fromUtf8(error.what());
+            }
+            loop.quit();
+        };
+        auto connecting = run();
+        if (!connecting.isReady())
+            loop.exec();
+        return failure;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -30,15 +76,19 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // The gallery keeps its choices in a throw-away store, never the app's.
     QTemporaryDir scratch;
-    PreferenceStore store(QDir(scratch.path()).filePath(QStringLiteral("gallery.ini")));
+    GalleryServices services(scratch);
+    if (const QString failure = services.connect(); !failure.isEmpty()) {
+        std::fprintf(stderr, "Could not start the backend: %s\n", qPrintable(failure));
+        return 1;
+    }
+    PreferenceStore& store = PluginRegistry::global().require<PreferenceStore>();
     Fonts::registerBundled();
     Localization::instance().initialize(&store, QLocale(options.language));
 
     ThemeScope theme(&store, nullptr);
     if (options.theme != QLatin1String("system"))
-        theme.notifier().updateThemeMode(themeModeFromName(options.theme));
+        fireAndForget(&theme, theme.notifier().updateThemeMode(themeModeFromName(options.theme)));
 
     gallery::GalleryWindow window(theme);
     theme.setRoot(&window);

@@ -1,5 +1,6 @@
 #include "content/helpers/connectivity_watch.h"
 
+#include "helpers/fire_and_forget.h"
 #include "platform/backend/internet_reachability.h"
 #include "platform/system/plugin_registry.h"
 
@@ -17,7 +18,7 @@ ConnectivityWatch::ConnectivityWatch(QObject* parent)
     // A status known before this page opened is not reported again.
     if (const std::optional<bool> known = reachability_->isConnected())
         connected_ = *known;
-    askOnce();
+    fireAndForget(this, askOnce());
 }
 
 ConnectivityWatch::~ConnectivityWatch()

@@ -39,6 +39,44 @@ bool request(const QUrl& url)
     return true;
 }
 
+// Characters no part of an address may hold. Members close quotes and
+// brackets right after a host ("https://example.com"), which no parser takes
+// as a host name; they move into the path, where they are only escaped.
+bool neverInUrl(QChar c)
+{
+    static const QString marks = QStringLiteral("\"<>\\^`{|}");
+    return marks.contains(c);
+}
+
+QString withHostTailInPath(const QString& text)
+{
+    const qsizetype authority = text.indexOf(QStringLiteral("://"));
+    if (authority < 0)
+        return text;
+    const qsizetype start = authority + 3;
+    qsizetype end = start;
+    while (end < text.size() && text.at(end) != u'/' && text.at(end) != u'?' && text.at(end) != u'#')
+        ++end;
+    qsizetype tail = end;
+    while (tail > start && neverInUrl(text.at(tail - 1)))
+        --tail;
+    if (tail == end || tail == start)
+        return text;
+    return text.left(tail) + u'/' + text.mid(tail);
+}
+
+// Read the way a browser's address bar reads what is typed: characters an
+// address may not hold are escaped rather than refused, so "|" in a query or
+// a closing quote after the link still opens.
+QUrl tolerantUrl(const QString& text)
+{
+    const QUrl url(text, QUrl::TolerantMode);
+    if (url.isValid())
+        return url;
+    const QString repaired = withHostTailInPath(text);
+    return repaired == text ? url : QUrl(repaired, QUrl::TolerantMode);
+}
+
 QUrl mapUrl(const QString& preference, const QString& position)
 {
     QUrl url;
@@ -63,7 +101,7 @@ QUrl mapUrl(const QString& preference, const QString& position)
 
 QCoro::Task<bool> UrlHandler::open(QString text)
 {
-    co_return request(QUrl(text, QUrl::StrictMode));
+    co_return request(tolerantUrl(text));
 }
 
 QCoro::Task<bool> UrlHandler::openMap(double latitude, double longitude)

@@ -15,7 +15,8 @@ namespace oravel {
 class UrlHandler {
 public:
     // True once the opener took the request, whether or not an application
-    // handled it; false (and logged) when the text is not a valid URL.
+    // handled it; false (and logged) when the text cannot be read as an
+    // address even tolerantly, as a browser's address bar reads it.
     static QCoro::Task<bool> open(QString text);
     // Searches the coordinate in the map service of the member's preference;
     // false for an unknown preference or numbers that are not finite.

@@ -1,5 +1,6 @@
 #include "content/posts/models/progress_lookup.h"
 
+#include "helpers/fire_and_forget.h"
 #include "platform/log/named_logger.h"
 #include "user_profiles/models/user_profile_store.h"
 
@@ -12,7 +13,7 @@ namespace oravel {
 QSharedPointer<ProgressLookup> ProgressLookup::start()
 {
     QSharedPointer<ProgressLookup> lookup(new ProgressLookup);
-    lookup->read();  // runs on by itself; guarded against the lookup going away
+    fireAndForget(lookup.data(), lookup->read());  // guarded against the lookup going away
     return lookup;
 }
 

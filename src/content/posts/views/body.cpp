@@ -1,6 +1,7 @@
 #include "content/posts/views/body.h"
 
 #include "content/helpers/handle_linkable_element.h"
+#include "helpers/fire_and_forget.h"
 #include "platform/l10n/localization.h"
 
 #include <QEvent>
@@ -119,7 +120,7 @@ void Body::openLink(const LinkSpan& span)
     // A cut span keeps its start, so the start names the link.
     for (qsizetype i = 0; i < linked_.spans.size(); ++i) {
         if (linked_.spans[i].start == span.start) {
-            handleLinkableElement(this, linked_.links[i]);  // runs on by itself
+            fireAndForget(this, handleLinkableElement(this, linked_.links[i]));
             return;
         }
     }

@@ -4,6 +4,7 @@
 #include "app/routes.h"
 #include "content/posts/models/post_store.h"
 #include "helpers/alert_panel.h"
+#include "helpers/fire_and_forget.h"
 #include "platform/l10n/localization.h"
 #include "views/overlay_stack.h"
 
@@ -28,10 +29,10 @@ OverlayLayer* DeleteButton::confirm()
 
     OverlayLayer* layer = OverlayStack::of(this).showDialog(panel, false);
     connect(cancel, &QPushButton::clicked, layer, [layer] { layer->finish(cancelled); });
-    connect(remove, &QPushButton::clicked, layer, [postId = postId_] {
+    connect(remove, &QPushButton::clicked, layer, [layer, postId = postId_] {
         // Nobody waits for the delete: its failures are only logged, and the
         // member's own list shows the outcome.
-        PostStore::remove(postId);
+        fireAndForget(layer, PostStore::remove(postId));
         Navigator::go(Routes::myPosts());
     });
     cancel->setFocus();

@@ -11,6 +11,7 @@
 #include "content/posts/views/view_count.h"
 #include "content/posts/views/when.h"
 #include "content/posts/views/where.h"
+#include "helpers/fire_and_forget.h"
 #include "platform/backend/account_service.h"
 #include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
@@ -112,7 +113,7 @@ void PostCard::addHeader()
     title_ = new Title(asPost(post_), options_.translate, this);
     title_->setCursor(Qt::PointingHandCursor);
     title_->setFocusPolicy(Qt::TabFocus);
-    connect(title_, &Title::tapped, this, [this] { openPost(); });
+    connect(title_, &Title::tapped, this, [this] { fireAndForget(this, openPost()); });
     addWidget(title_);
 }
 
