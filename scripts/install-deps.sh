@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins
   libqt6svg6 libgl1-mesa-dev libxkbcommon-dev qtkeychain-qt6-dev
   qcoro-qt6-dev libicu-dev libsqlite3-dev libsodium-dev libcpp-httplib-dev

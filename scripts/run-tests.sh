@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 start=$SECONDS
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORAVEL_SANITIZE=ON
+# ccache keeps compiled objects between builds and clones, so a second
+# run compiles only what changed.
+cmake -S . -B build/test -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_BUILD_TYPE=Debug -DORAVEL_SANITIZE=ON
 cmake --build build/test
 built=$SECONDS
 
