@@ -83,7 +83,7 @@ private:
         oravel::PostStream* stream = page_ ? page_->stream() : nullptr;
         if (!stream || !oravel::ThemeScope::current())
             return;
-        if (stream->count() < cards_ && (page_->query().hasMore() || page_->query().isFetching())) {
+        if (stream->count() < cards_ && (page_->list().hasMore() || page_->list().isFetching())) {
             stream->verticalScrollBar()->setValue(stream->verticalScrollBar()->maximum());
             return;
         }

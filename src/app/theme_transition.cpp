@@ -14,19 +14,23 @@ void ThemeTransition::run(QWidget* root, const std::function<void()>& apply, int
         return;
     }
     // A snapshot of the old look lies on top and fades out while the new
-    // look is already live underneath.
+    // look is already live underneath. It goes on screen before the restyle,
+    // so the window answers the choice at once and the restyle happens out
+    // of sight.
     auto* snapshot = new QLabel(root);
     snapshot->setObjectName(QStringLiteral("themeTransitionSnapshot"));
     snapshot->setPixmap(root->grab());
     snapshot->setGeometry(root->rect());
     snapshot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* opacity = new QGraphicsOpacityEffect(snapshot);
+    opacity->setOpacity(1.0);
+    snapshot->setGraphicsEffect(opacity);
     snapshot->show();
     snapshot->raise();
+    snapshot->repaint();
 
     apply();
 
-    auto* opacity = new QGraphicsOpacityEffect(snapshot);
-    snapshot->setGraphicsEffect(opacity);
     auto* fade = new QPropertyAnimation(opacity, "opacity", snapshot);
     fade->setDuration(durationMs);
     fade->setEasingCurve(QEasingCurve::Linear);

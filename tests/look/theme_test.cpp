@@ -128,5 +128,52 @@ TEST(ThemeScope, ChangesTheThemeOverTheOpenPageWithoutRebuildingIt)
     Theme::instance().apply(lightThemeData());
 }
 
+// Notes whether the transition's snapshot had been painted by the time the
+// new theme was in force.
+class SnapshotPaintWatch : public QObject {
+public:
+    bool paintedBeforeRestyle = false;
+    bool restyled = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !restyled && watched->objectName() == QStringLiteral("themeTransitionSnapshot"))
+            paintedBeforeRestyle = true;
+        return false;
+    }
+};
+
+TEST(ThemeScope, PutsTheOldFrameOnScreenBeforeRestylingUnderIt)
+{
+    PreferenceStore store(QDir(testing::configDir()).filePath("scope-at-once.ini"));
+    store.setString(ThemeChangeNotifier::themeModeKey, QStringLiteral("light"));
+    QWidget root;
+    root.resize(300, 200);
+    new QLabel(QStringLiteral("page"), &root);
+    root.show();
+    ThemeScope scope(&store, &root);
+    ASSERT_TRUE(waitUntil([&] { return scope.notifier().isLoaded(); }));
+    ASSERT_FALSE(Theme::tokens().dark);
+
+    SnapshotPaintWatch watch;
+    qApp->installEventFilter(&watch);
+    const auto connection = QObject::connect(&Theme::instance(), &Theme::changed, [&] { watch.restyled = true; });
+    // Choosing a theme returns without a turn of the event loop: by then the
+    // old frame is painted on top and the new theme lies underneath.
+    auto choice = scope.notifier().updateThemeMode(ThemeMode::Dark);
+    EXPECT_TRUE(watch.restyled);
+    EXPECT_TRUE(watch.paintedBeforeRestyle);
+    const auto* snapshot = root.findChild<QLabel*>(QStringLiteral("themeTransitionSnapshot"));
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_TRUE(snapshot->isVisible());
+    EXPECT_EQ(snapshot->geometry(), root.rect());
+    QObject::disconnect(connection);
+    qApp->removeEventFilter(&watch);
+    testing::await(std::move(choice));
+    EXPECT_TRUE(waitUntil([&] { return root.findChild<QLabel*>(QStringLiteral("themeTransitionSnapshot")) == nullptr; }, 2000));
+    Theme::instance().apply(lightThemeData());
+}
+
 }  // namespace
 }  // namespace oravel
