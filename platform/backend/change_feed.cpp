@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include <qcoro/qcorotimer.h>
 
 namespace oravel {
 
@@ -19,6 +18,11 @@ ChangeFeed::ChangeFeed(BackendConnection& connection, QObject* parent)
 {
     hostedTimer_.setSingleShot(true);
     connect(&hostedTimer_, &QTimer::timeout, this, &ChangeFeed::hostedRun);
+    retryTimer_.setSingleShot(true);
+    connect(&retryTimer_, &QTimer::timeout, this, [this] {
+        if (listeners_ > 0 && !polling_)
+            poll();
+    });
 }
 
 ChangeFeed::~ChangeFeed()
@@ -145,10 +149,9 @@ QCoro::Task<> ChangeFeed::poll()
         }
         if (failed && *alive) {
             failing_ = true;
-            QTimer wait;
-            wait.setSingleShot(true);
-            wait.start(retryDelayMs);
-            co_await wait;
+            polling_ = false;
+            retryTimer_.start(retryDelayMs);
+            co_return;
         }
     }
     if (*alive)

@@ -67,6 +67,10 @@ private:
     HostedPolling hosted_;
     QPointer<UserPresence> presence_;
     QTimer hostedTimer_;
+    // Starts the next poll a while after a failed one. A timer of the feed's
+    // own rather than a wait inside the poll, so that a feed going away
+    // leaves no poll suspended.
+    QTimer retryTimer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
