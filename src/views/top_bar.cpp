@@ -227,12 +227,14 @@ QString TopBar::describe(const PreferenceStore& store)
 
 void TopBar::signOut()
 {
-    if (accounts())
-        fireAndForget(this, MemberSession::signOut());
     PreferenceStore& store = PluginRegistry::global().require<PreferenceStore>();
     // Clearing the store leaves the theme and language in force alone: they
-    // are read at start-up only, so the next start uses the system's.
-    store.clear();
+    // are read at start-up only, so the next start uses the system's. The
+    // member's session clears it along with the in-memory profile.
+    if (accounts())
+        fireAndForget(this, MemberSession::signOut());
+    else
+        store.clear();
     logger().log(QStringLiteral("cleared shared prefs; profile is ") + describe(store));
     const QString confirmation = i18n("auth.signoutSuccess");
     if (isVisible()) {
