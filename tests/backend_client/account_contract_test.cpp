@@ -1,42 +1,19 @@
-#include "backend_fixture.h"
+#include "account_fixture.h"
 
-#include "platform/backend/account_service.h"
 #include "platform/backend/backend_connection.h"
 #include "platform/backend/client_error.h"
 #include "platform/backend/functions_service.h"
-#include "platform/backend/session_store.h"
 #include "test_support.h"
 
 #include <QFile>
-#include <QUuid>
 
 using namespace oravel;
 using oravel::testing::await;
 
 namespace {
 
-class AccountContract : public oravel::testing::BackendFixture {
+class AccountContract : public oravel::testing::AccountFixture {
 protected:
-    void SetUp() override
-    {
-        BackendFixture::SetUp();
-        session_ = std::make_unique<SessionStore>(QStringLiteral("OravelTest"), sessionFile(), /*useKeychain=*/false);
-        accounts_ = std::make_unique<AccountService>(*connection_, *session_);
-    }
-    void TearDown() override
-    {
-        accounts_.reset();
-        session_.reset();
-        BackendFixture::TearDown();
-    }
-
-    QString sessionFile() const { return sessionDir_.filePath(QStringLiteral("session")); }
-    // Unique per test, so runs against an external server never collide.
-    QString email(const QString& name) const
-    {
-        return name + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral("@example.org");
-    }
-
     static QString codeOf(QCoro::Task<> task)
     {
         try {
@@ -55,11 +32,6 @@ protected:
         }
         return QStringLiteral("<no error>");
     }
-
-    QTemporaryDir sessionDir_;
-    std::unique_ptr<SessionStore> session_;
-    std::unique_ptr<AccountService> accounts_;
-    const QString password_ = QStringLiteral("Str0ng-enough!");
 };
 
 TEST_F(AccountContract, CreateAccountSignsInUnverified)

@@ -1,12 +1,9 @@
-#include "backend_fixture.h"
+#include "account_fixture.h"
 
-#include "platform/backend/account_service.h"
 #include "platform/backend/client_error.h"
-#include "platform/backend/session_store.h"
 #include "test_support.h"
 
 #include <QFile>
-#include <QUuid>
 
 using namespace oravel;
 using oravel::testing::await;
@@ -35,36 +32,18 @@ ClientError::Code failureOf(QCoro::Task<T> task)
     return ClientError::Code::Unknown;
 }
 
-class SessionSafety : public oravel::testing::BackendFixture {
+class SessionSafety : public oravel::testing::AccountFixture {
 protected:
     void SetUp() override
     {
-        BackendFixture::SetUp();
-        session_ = std::make_unique<SessionStore>(QStringLiteral("OravelTest"), sessionFile(), /*useKeychain=*/false);
-        accounts_ = std::make_unique<AccountService>(*connection_, *session_);
+        AccountFixture::SetUp();
         accounts_->setClock([this] { return now_; });
         QObject::connect(accounts_.get(), &AccountService::userChanged,
                          [this] { signedIn_ << accounts_->currentUser().has_value(); });
     }
-    void TearDown() override
-    {
-        accounts_.reset();
-        session_.reset();
-        BackendFixture::TearDown();
-    }
 
-    QString sessionFile() const { return sessionDir_.filePath(QStringLiteral("session")); }
-    QString email(const QString& name) const
-    {
-        return name + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral("@example.org");
-    }
-
-    QTemporaryDir sessionDir_;
-    std::unique_ptr<SessionStore> session_;
-    std::unique_ptr<AccountService> accounts_;
     QDateTime now_ = QDateTime::currentDateTimeUtc();
     QList<bool> signedIn_;  // the signed-in state at each reported change
-    const QString password_ = QStringLiteral("Str0ng-enough!");
 };
 
 TEST_F(SessionSafety, SignOutDropsARefreshAndALookupStillInFlight)
