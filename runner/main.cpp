@@ -1,10 +1,13 @@
+#include "command_line_info.h"
 #include "generated_plugin_registrant.h"
 #include "main_window.h"
+#include "quit_on_signal.h"
 
 #include "main/main.h"
 #include "platform/system/plugin_registry.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #ifdef Q_OS_MACOS
 void oravelEnableSecureRestorableState();
@@ -12,10 +15,17 @@ void oravelEnableSecureRestorableState();
 
 int main(int argc, char* argv[])
 {
+    if (const auto exitCode = oravel::CommandLineInfo::answer(argc, argv))
+        return *exitCode;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Oravel"));
     QApplication::setOrganizationName(QStringLiteral("Oravel"));
     QApplication::setQuitOnLastWindowClosed(true);
+    // Lets the desktop match windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.oravel.Oravel"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.oravel.Oravel")));
+    oravel::QuitOnSignal quitOnSignal;
 
 #ifdef Q_OS_MACOS
     oravelEnableSecureRestorableState();
@@ -26,5 +36,9 @@ int main(int argc, char* argv[])
     window.show();
 
     auto startup = oravel::main(window, oravel::PluginRegistry::global());
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // The services go while the application object they were made under
+    // still exists; left to static destruction they would outlive it.
+    oravel::PluginRegistry::global().clear();
+    return exitCode;
 }

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk
   xvfb xauth imagemagick chromium python3-aiosmtpd
+  desktop-file-utils appstream file
 )
 
 sudo_cmd=()

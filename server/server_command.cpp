@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -26,26 +27,27 @@ QCommandLineOption dataOption() {
   return {QStringLiteral("data"), QStringLiteral("Folder of the store (created when missing)."), QStringLiteral("DIR")};
 }
 
-// Parses `arguments` (command name first); returns false after printing the problem.
-bool parse(QCommandLineParser& parser, const QStringList& arguments) {
+// Parses `arguments` (command name first). Returns the exit code when the
+// command is finished already: 0 after printing help, 2 after a problem.
+std::optional<int> parse(QCommandLineParser& parser, const QStringList& arguments) {
   parser.addHelpOption();
   if (!parser.parse(arguments)) {
     print(parser.errorText(), stderr);
-    return false;
+    return 2;
   }
   if (parser.isSet(QStringLiteral("help"))) {
     print(parser.helpText());
-    return false;
+    return 0;
   }
   if (parser.value(QStringLiteral("data")).isEmpty()) {
     print(QStringLiteral("--data DIR is required"), stderr);
-    return false;
+    return 2;
   }
   if (!parser.positionalArguments().isEmpty()) {
     print(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()), stderr);
-    return false;
+    return 2;
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -53,6 +55,14 @@ bool parse(QCommandLineParser& parser, const QStringList& arguments) {
 int ServerCommand::run(const QStringList& arguments) {
   const QString command = arguments.value(1);
   const QStringList rest = QStringList{arguments.value(0)} + arguments.mid(2);
+  if (command == u"--help" || command == u"-h" || command == u"help") {
+    print(usageText());
+    return 0;
+  }
+  if (command == u"--version" || command == u"-v") {
+    print(QStringLiteral("oravel-server %1").arg(QStringLiteral(ORAVEL_VERSION)));
+    return 0;
+  }
   try {
     if (command == u"serve") return serve(rest);
     if (command == u"seed") return seed(rest);
@@ -63,16 +73,20 @@ int ServerCommand::run(const QStringList& arguments) {
   return usage(command.isEmpty() ? QStringLiteral("no command given") : QStringLiteral("unknown command \"%1\"").arg(command));
 }
 
+QString ServerCommand::usageText() {
+  return QStringLiteral(
+      "usage: oravel-server serve --data DIR [--host 127.0.0.1] [--port N] [--emulator]\n"
+      "                           [--settings FILE] [--public-url URL] [--smtp-host HOST]\n"
+      "                           [--smtp-port N] [--smtp-user NAME] [--support-address ADDRESS]\n"
+      "                           [--github-repository OWNER/NAME]\n"
+      "       oravel-server seed --data DIR --posts N [--responses-per-post X]\n"
+      "                          [--replies-per-response X] [--members N] [--seed N]\n"
+      "       oravel-server --help | --version\n"
+      "`oravel-server serve --help` and `oravel-server seed --help` describe each option.");
+}
+
 int ServerCommand::usage(const QString& problem) {
-  print(QStringLiteral("oravel-server: %1\n"
-                       "usage: oravel-server serve --data DIR [--host 127.0.0.1] [--port N] [--emulator]\n"
-                       "                           [--settings FILE] [--public-url URL] [--smtp-host HOST]\n"
-                       "                           [--smtp-port N] [--smtp-user NAME] [--support-address ADDRESS]\n"
-                       "                           [--github-repository OWNER/NAME]\n"
-                       "       oravel-server seed --data DIR --posts N [--responses-per-post X]\n"
-                       "                          [--replies-per-response X] [--members N] [--seed N]")
-            .arg(problem),
-        stderr);
+  print(QStringLiteral("oravel-server: %1\n%2").arg(problem, usageText()), stderr);
   return 2;
 }
 
@@ -96,7 +110,7 @@ int ServerCommand::serve(const QStringList& arguments) {
   parser.addOption({QStringLiteral("github-repository"),
                     QStringLiteral("File bug reports here; the token comes from ORAVEL_GITHUB_TOKEN or the settings file."),
                     QStringLiteral("OWNER/NAME")});
-  if (!parse(parser, arguments)) return 2;
+  if (const auto done = parse(parser, arguments)) return *done;
   bool ok = false;
   const int port = parser.value(QStringLiteral("port")).toInt(&ok);
   if (!ok || port < 0 || port > 65535) return usage(QStringLiteral("--port must be a number from 0 to 65535"));
@@ -149,7 +163,7 @@ int ServerCommand::seed(const QStringList& arguments) {
   parser.addOption({QStringLiteral("members"), QStringLiteral("Number of members (default: posts / 10)."), QStringLiteral("N"),
                     QStringLiteral("0")});
   parser.addOption({QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("N"), QStringLiteral("1")});
-  if (!parse(parser, arguments)) return 2;
+  if (const auto done = parse(parser, arguments)) return *done;
   bool okPosts = false, okResponses = false, okReplies = false, okMembers = false, okSeed = false;
   backend::ContentSeeder::Options options;
   options.posts = parser.value(QStringLiteral("posts")).toLongLong(&okPosts);

@@ -15,6 +15,7 @@ class ServerCommand {
   static int serve(const QStringList& arguments);
   static int seed(const QStringList& arguments);
   static int usage(const QString& problem);
+  static QString usageText();
 };
 
 }  // namespace oravel::server
