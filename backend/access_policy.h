@@ -12,6 +12,7 @@ namespace oravel::backend {
 struct Caller {
   QString bearerToken;
   bool server = false;  // in-process server code, beyond the access rules
+  QString origin;       // the client's address, for limits per client; empty in-process
   static Caller serverSide() { return {QString(), true}; }
 };
 

@@ -16,12 +16,17 @@ namespace oravel::backend {
 
 namespace {
 
-HttpRequest toRequest(const httplib::Request& req) {
+HttpRequest toRequest(const httplib::Request& req, const ClientOrigin& origins) {
   HttpRequest out;
   out.method = QString::fromStdString(req.method);
   out.path = QString::fromStdString(req.path);
   for (const auto& [key, value] : req.params) out.query.insert(QString::fromStdString(key), QString::fromStdString(value));
   out.authorization = QString::fromStdString(req.get_header_value("Authorization"));
+  // Every X-Forwarded-For line, in order: a proxy may add its own line after the client's.
+  QStringList forwarded;
+  for (size_t i = 0; i < req.get_header_value_count("X-Forwarded-For"); ++i)
+    forwarded << QString::fromStdString(req.get_header_value("X-Forwarded-For", i));
+  out.clientOrigin = origins.of(QString::fromStdString(req.remote_addr), forwarded.join(u','));
   out.body = QByteArray::fromStdString(req.body);
   return out;
 }
@@ -68,7 +73,7 @@ int BackendServer::start(const QString& host, int port) {
   listener->set_payload_max_length(kMaxBodyBytes);
   listener->set_keep_alive_max_count(1000);
   listener->set_tcp_nodelay(true);  // small JSON replies must not wait for delayed ACKs
-  const auto handler = [this](const httplib::Request& req, httplib::Response& res) { send(dispatch(toRequest(req)), res); };
+  const auto handler = [this](const httplib::Request& req, httplib::Response& res) { send(dispatch(toRequest(req, origins_)), res); };
   const char* pattern = R"(/.*)";
   listener->Get(pattern, handler);
   listener->Post(pattern, handler);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "backend/accounts/client_origin.h"
 #include "backend/http_exchange.h"
 
 namespace oravel::backend {
@@ -41,6 +42,8 @@ class BackendServer {
   // Stops accepting, ends pending long polls and waits for the threads.
   void stop();
   int port() const { return port_; }
+  // Reverse proxies whose forwarded client address is believed. Call before start.
+  void setTrustedProxies(const QStringList& proxies) { origins_ = ClientOrigin(proxies); }
 
   static constexpr size_t kMaxBodyBytes = 10 * 1024 * 1024;
   static constexpr int kWorkerThreads = 32;
@@ -55,6 +58,7 @@ class BackendServer {
   std::thread thread_;
   std::atomic<bool> listening_ = false;
   int port_ = 0;
+  ClientOrigin origins_;
 };
 
 }  // namespace oravel::backend

@@ -51,8 +51,10 @@ BackendServices::BackendServices(const QString& dataDirectory, DocumentStore& st
       settings_.signingKeyFile.isEmpty() ? data.filePath(QStringLiteral("signing.key")) : settings_.signingKeyFile;
   identity_ = std::make_unique<IdentityService>(*accounts_, TokenSigner::fromKeyFile(keyFile), *outbox_, settings_.accounts);
   DocumentStore* documents = &store_;
+  IdentityService* identity = identity_.get();
   rules_ = std::make_shared<SecurityRules>(
-      *identity_, [documents](const core::ResourcePath& p) { return documents->get(p); }, settings_.emulator);
+      *identity_, [documents](const core::ResourcePath& p) { return documents->get(p); }, settings_.emulator,
+      [identity] { return identity->nowMs(); });
   lookup_ = std::make_unique<MemberLookup>(store_);
   replies_ = std::make_unique<RepliesCleanup>(store_);
   deletion_ = std::make_unique<AccountDeletion>(store_, *identity_, settings_.functions);
@@ -90,6 +92,7 @@ void BackendServices::purgeLoop() {
 }
 
 void BackendServices::attach(BackendServer& server) {
+  server.setTrustedProxies(settings_.accounts.trustedProxies);
   const auto identity = [this](const HttpRequest& r) { return identityApi_->handle(r); };
   server.route(QStringLiteral("/identitytoolkit.googleapis.com/"), identity);
   server.route(QStringLiteral("/securetoken.googleapis.com/"), identity);

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
+#include "backend/accounts/client_origin.h"
 #include "core/error.h"
 
 namespace oravel::backend {
@@ -34,6 +36,21 @@ struct Source {
     if (!ok || n < 0) throw core::Error::invalidArgument(QStringLiteral("Setting %1 must be a whole number").arg(QLatin1String(key)));
     target = Number(n);
   }
+  // Addresses separated by commas or spaces, each an IP address.
+  void addresses(QStringList& target, const char* key, const char* variable) const {
+    const QString fromEnvironment = environment.value(QLatin1String(variable));
+    const QVariant fromFile = file.value(QLatin1String(key));
+    const QString joined = !fromEnvironment.isEmpty() ? fromEnvironment
+                           : fromFile.typeId() == QMetaType::QStringList ? fromFile.toStringList().join(u',')
+                                                                         : fromFile.toString();
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    const QStringList items = joined.split(separators, Qt::SkipEmptyParts);
+    for (const QString& item : items) {
+      if (!ClientOrigin::isAddress(item))
+        throw core::Error::invalidArgument(QStringLiteral("Setting %1 must list IP addresses").arg(QLatin1String(key)));
+    }
+    if (!items.isEmpty()) target = items;
+  }
   void flag(bool& target, const char* key, const char* variable) const {
     const auto v = value(key, variable);
     if (!v) return;
@@ -63,6 +80,7 @@ BackendSettings BackendSettings::load(const QString& dataDirectory, const QStrin
   s.text(b.mailFrom, "mail/from", "ORAVEL_MAIL_FROM");
   s.text(b.functions.supportAddress, "mail/support", "ORAVEL_SUPPORT_ADDRESS");
   s.number(b.functions.mailsPerHour, "mail/perMemberPerHour", "ORAVEL_MAILS_PER_HOUR");
+  s.number(b.functions.mailsPerRecipientPerHour, "mail/perRecipientPerHour", "ORAVEL_MAILS_PER_RECIPIENT_PER_HOUR");
   s.text(b.functions.githubToken, "github/token", "ORAVEL_GITHUB_TOKEN");
   s.text(b.functions.githubRepository, "github/repository", "ORAVEL_GITHUB_REPOSITORY");
   s.text(b.functions.githubApiUrl, "github/api", "ORAVEL_GITHUB_API_URL");
@@ -73,6 +91,7 @@ BackendSettings BackendSettings::load(const QString& dataDirectory, const QStrin
   qint64 memoryKiB = qint64(b.accounts.argonMemLimitBytes / 1024);
   s.number(memoryKiB, "accounts/argon2MemoryKiB", "ORAVEL_ARGON2_MEMORY_KIB");
   b.accounts.argonMemLimitBytes = std::size_t(memoryKiB) * 1024;
+  s.addresses(b.accounts.trustedProxies, "accounts/trustedProxies", "ORAVEL_TRUSTED_PROXIES");
   s.text(b.signingKeyFile, "accounts/signingKeyFile", "ORAVEL_SIGNING_KEY_FILE");
   if (b.signingKeyFile.isEmpty()) b.signingKeyFile = QDir(dataDirectory).filePath(QStringLiteral("signing.key"));
   return b;

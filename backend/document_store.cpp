@@ -232,14 +232,18 @@ qint64 DocumentStore::advanceSequence(SqliteTransaction& transaction, Timestamp 
 
 DocumentStore::WriteResult DocumentStore::applyWrite(WriteContext& ctx, const core::Write& write) {
   const std::optional<Document> before = load(ctx.transaction.connection(), write.document);
-  WriteApplier::Outcome outcome = WriteApplier::apply(write, before, ctx.time);
+  // The rules decide first, on what the write would make of the stored
+  // state: a refused caller must not learn from a failed precondition (or
+  // a delete that finds nothing) whether the document exists.
+  core::Write unconditional = write;
+  unconditional.precondition = {};
+  WriteApplier::Outcome outcome = WriteApplier::apply(unconditional, before, ctx.time);
   if (outcome.fields) checkFields(*outcome.fields, write.document);
   using Op = AccessRequest::Operation;
   const Op op = !outcome.fields ? Op::Delete : (before ? Op::Update : Op::Create);
-  if (op != Op::Delete || before) {
-    authorize({op, ctx.caller, write.document, before ? &*before : nullptr, outcome.fields ? &*outcome.fields : nullptr,
-               nullptr, &ctx.writes});
-  }
+  authorize({op, ctx.caller, write.document, before ? &*before : nullptr, outcome.fields ? &*outcome.fields : nullptr,
+             nullptr, &ctx.writes});
+  WriteApplier::checkPrecondition(write, before);
   persist(ctx.transaction, write.document, before, outcome.fields, ctx.time);
   updateCountedDocument(ctx, write.document, before, outcome.fields);
   return {ctx.time, outcome.transformResults};

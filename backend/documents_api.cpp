@@ -77,6 +77,7 @@ QString now() { return core::Timestamp::now().toString(); }
 
 Caller callerOf(const HttpRequest& request) {
   Caller caller;
+  caller.origin = request.clientOrigin;
   if (request.authorization.startsWith(QLatin1String("Bearer "), Qt::CaseInsensitive))
     caller.bearerToken = request.authorization.mid(7).trimmed();
   return caller;

@@ -14,6 +14,7 @@ struct HttpRequest {
   QString path;                       // decoded, e.g. "/v1/projects/p/databases/(default)/documents/posts/a"
   QMultiMap<QString, QString> query;  // decoded query parameters
   QString authorization;              // the Authorization header, if any
+  QString clientOrigin;               // the client's address (ClientOrigin), for limits per client
   QByteArray body;
 };
 

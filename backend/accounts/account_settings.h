@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,13 +21,16 @@ struct AccountSettings {
   int recentSignInSeconds = 300;   // e-mail or password changes need a sign-in this recent
   int verifyCodeSeconds = 3 * 24 * 3600;
   int resetCodeSeconds = 3600;
-  // Failed sign-ins per address within the window: slowed after the first
-  // few, refused after more.
+  // Failed sign-ins per address and client origin within the window:
+  // slowed after the first few, refused after more.
   int throttleSlowAfter = 3;
   int throttleLockAfter = 10;
   int throttleWindowSeconds = 15 * 60;
   int throttleBaseDelayMs = 250;
   int throttleMaxDelayMs = 2000;
+  // Reverse proxies in front of the server whose X-Forwarded-For is
+  // believed for the client's address (ClientOrigin); none by default.
+  QStringList trustedProxies;
   // Where the action pages are reached, for the links in mails,
   // e.g. "http://127.0.0.1:8080". Set by the server once it listens.
   QString publicBaseUrl;

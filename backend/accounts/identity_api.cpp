@@ -64,7 +64,7 @@ HttpResponse IdentityApi::handle(const HttpRequest& request) {
 HttpResponse IdentityApi::accounts(const HttpRequest& request, const QString& method) {
   const QJsonObject body = parseBody(request.body);
   if (method == QLatin1String("signUp")) return json(service_.signUp(body));
-  if (method == QLatin1String("signInWithPassword")) return json(service_.signInWithPassword(body));
+  if (method == QLatin1String("signInWithPassword")) return json(service_.signInWithPassword(body, request.clientOrigin));
   if (method == QLatin1String("lookup")) return json(service_.lookup(body));
   if (method == QLatin1String("sendOobCode")) return json(service_.sendOobCode(body));
   if (method == QLatin1String("update")) return json(service_.update(body));

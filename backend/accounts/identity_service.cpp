@@ -123,21 +123,21 @@ QJsonObject IdentityService::signUp(const QJsonObject& request) {
           {"idToken", t.idToken}, {"refreshToken", t.refreshToken}, {"expiresIn", QString::number(settings_.idTokenSeconds)}};
 }
 
-QJsonObject IdentityService::signInWithPassword(const QJsonObject& request) {
+QJsonObject IdentityService::signInWithPassword(const QJsonObject& request, const QString& origin) {
   const QString email = requireEmail(request);
   const QString password = text(request, "password");
   if (password.isEmpty()) throw IdentityError(QStringLiteral("MISSING_PASSWORD"));
-  throttle_.requireAllowed(email, clock_());
+  throttle_.admit(email, origin, clock_());
   const auto account = store_.byEmail(email);
   const bool valid = account ? hasher_.verify(account->passwordHash, password) : (hasher_.verifyDummy(password), false);
   if (!valid) {
-    const int delayMs = throttle_.recordFailure(email, clock_());
+    const int delayMs = throttle_.failed(email, origin, clock_());
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     if (settings_.enumerationProtection) throw IdentityError(QStringLiteral("INVALID_LOGIN_CREDENTIALS"));
     throw IdentityError(account ? QStringLiteral("INVALID_PASSWORD") : QStringLiteral("EMAIL_NOT_FOUND"));
   }
   if (account->disabled) throw IdentityError(QStringLiteral("USER_DISABLED"));
-  throttle_.recordSuccess(email);
+  throttle_.succeeded(email, origin);
   const qint64 now = clock_();
   store_.setLastLogin(account->uid, now);
   const Tokens t = issueTokens(*account, now);
@@ -278,8 +278,9 @@ void IdentityService::applyPasswordReset(const QString& code, const QString& new
   requirePassword(newPassword);
   const QString hash = hasher_.hash(newPassword);
   store_.setPassword(found.uid, hash, clock_());  // also voids every reset code
-  // Following the link proves the address too.
+  // Following the link proves the address too, and lifts any lock on it.
   store_.setEmailVerified(found.uid);
+  throttle_.clearAddress(found.email);
 }
 
 QJsonObject IdentityService::resetPassword(const QJsonObject& request) {

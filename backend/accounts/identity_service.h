@@ -29,7 +29,9 @@ class IdentityService : public IdTokenVerifier {
                   Clock clock = {});
 
   QJsonObject signUp(const QJsonObject& request);
-  QJsonObject signInWithPassword(const QJsonObject& request);
+  // `origin` is the client's address (ClientOrigin): failures lock an
+  // address only for the origin they came from.
+  QJsonObject signInWithPassword(const QJsonObject& request, const QString& origin = QString());
   QJsonObject lookup(const QJsonObject& request);
   QJsonObject sendOobCode(const QJsonObject& request);
   QJsonObject update(const QJsonObject& request);

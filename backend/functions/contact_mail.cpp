@@ -1,35 +1,43 @@
 #include "backend/functions/contact_mail.h"
 
 #include "backend/accounts/identity_service.h"
+#include "backend/mail/mail_address.h"
 #include "backend/mail/outbox.h"
 #include "core/error.h"
 
 namespace oravel::backend {
 
 ContactMail::ContactMail(Outbox& outbox, IdentityService& identity, FunctionSettings settings)
-    : outbox_(outbox), identity_(identity), settings_(std::move(settings)), limiter_(settings_.mailsPerHour) {}
+    : outbox_(outbox),
+      identity_(identity),
+      settings_(std::move(settings)),
+      limiter_(settings_.mailsPerHour),
+      recipients_(settings_.mailsPerRecipientPerHour) {}
 
 bool ContactMail::isSupport(const QString& address) const {
   return !settings_.supportAddress.isEmpty() && address.compare(settings_.supportAddress, Qt::CaseInsensitive) == 0;
 }
 
+QString ContactMail::allowedAddress(const QString& field, const QString& text, const QString& ownVerified) const {
+  const auto address = MailAddress::parse(text);
+  if (!address) throw core::Error::invalidArgument(QStringLiteral("%1 is not a plain e-mail address").arg(field));
+  if (isSupport(*address) || (!ownVerified.isEmpty() && address->compare(ownVerified, Qt::CaseInsensitive) == 0))
+    return *address;
+  throw core::Error(core::StatusCode::PermissionDenied,
+                    QStringLiteral("Mail goes only to the support mailbox or to your own verified address"));
+}
+
 QJsonValue ContactMail::call(const FunctionCall& call) {
   const AuthenticatedUser& caller = call.requireCaller();
-  const QString to = call.text(QStringLiteral("to")).trimmed();
-  const QString replyTo = call.text(QStringLiteral("replyTo"), true).trimmed();
+  const QString toText = call.text(QStringLiteral("to")).trimmed();
+  const QString replyToText = call.text(QStringLiteral("replyTo"), true).trimmed();
   const QString subject = call.text(QStringLiteral("subject"));
   const QString body = call.text(QStringLiteral("body"));
+  // An address counts as the caller's own only once the account has proved it.
   const auto account = identity_.account(caller.uid);
-  const QString own = account ? account->email : QString();
-  const auto allowed = [&](const QString& address) {
-    return isSupport(address) || (!own.isEmpty() && address.compare(own, Qt::CaseInsensitive) == 0);
-  };
-  if (!allowed(to))
-    throw core::Error(core::StatusCode::PermissionDenied,
-                      QStringLiteral("Mail goes only to the support mailbox or to your own address"));
-  if (!replyTo.isEmpty() && !allowed(replyTo))
-    throw core::Error(core::StatusCode::PermissionDenied,
-                      QStringLiteral("Replies go only to the support mailbox or to your own address"));
+  const QString own = account && account->emailVerified ? account->email : QString();
+  const QString to = allowedAddress(QStringLiteral("to"), toText, own);
+  const QString replyTo = replyToText.isEmpty() ? QString() : allowedAddress(QStringLiteral("replyTo"), replyToText, own);
   if (subject.size() > kMaxSubject || body.size() > kMaxBody)
     throw core::Error::invalidArgument(QStringLiteral("The message is too long"));
   MailMessage message;
@@ -37,8 +45,10 @@ QJsonValue ContactMail::call(const FunctionCall& call) {
   message.replyTo = replyTo;
   message.subject = subject;
   message.body = body;
-  message.validate();  // before it counts against the limit
-  limiter_.take(caller.uid, identity_.nowMs());
+  message.validate();  // before it counts against the limits
+  const qint64 now = identity_.nowMs();
+  limiter_.take(caller.uid, now);
+  if (!isSupport(to)) recipients_.take(to.toLower(), now);
   outbox_.send(message);
   return QJsonValue::Null;
 }

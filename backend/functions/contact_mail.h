@@ -12,8 +12,10 @@ class IdentityService;
 class Outbox;
 
 // sendEmail, for signed-in members only, and only to the support mailbox
-// or to the caller's own address (anything else would make the server an
-// open relay); a few messages per member and hour.
+// or to the caller's own verified address (anything else would make the
+// server an open relay: anyone can sign up with someone else's address);
+// a few messages per member and hour, and per recipient and hour.
+// Addresses are read by MailAddress, as the envelope reads them.
 class ContactMail {
  public:
   ContactMail(Outbox& outbox, IdentityService& identity, FunctionSettings settings);
@@ -24,11 +26,14 @@ class ContactMail {
 
  private:
   bool isSupport(const QString& address) const;
+  // The address a field names, if it is one the caller may write to.
+  QString allowedAddress(const QString& field, const QString& text, const QString& ownVerified) const;
 
   Outbox& outbox_;
   IdentityService& identity_;
   FunctionSettings settings_;
   RateLimiter limiter_;
+  RateLimiter recipients_;
 };
 
 }  // namespace oravel::backend

@@ -12,6 +12,7 @@ struct FunctionSettings {
   QString githubRepository;  // "owner/name"; with a token, reports become issues there
   QString githubApiUrl = QStringLiteral("https://api.github.com");
   int mailsPerHour = 10;     // sendEmail calls per member
+  int mailsPerRecipientPerHour = 10;  // sendEmail messages to one address other than the support mailbox
   int reportsPerHour = 10;   // createGitHubIssue calls per member
   int retentionDays = 30;    // how long a deleted account can be restored
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "backend/mail/mail_address.h"
 #include "core/error.h"
 
 namespace oravel::backend {
@@ -62,13 +63,13 @@ void MailMessage::validate() const {
     if (hasLineBreak(h)) throw core::Error::invalidArgument(QStringLiteral("Line breaks are not allowed in mail headers"));
   }
   if (subject.size() > 900) throw core::Error::invalidArgument(QStringLiteral("The subject is too long"));
-}
-
-QString MailMessage::addressOf(const QString& mailbox) {
-  const qsizetype open = mailbox.lastIndexOf(u'<');
-  const qsizetype close = mailbox.lastIndexOf(u'>');
-  if (open >= 0 && close > open) return mailbox.mid(open + 1, close - open - 1).trimmed();
-  return mailbox.trimmed();
+  QStringList mailboxes = to;
+  if (!from.isEmpty()) mailboxes << from;
+  if (!replyTo.isEmpty()) mailboxes << replyTo;
+  for (const QString& mailbox : mailboxes) {
+    if (!MailAddress::ofMailbox(mailbox))
+      throw core::Error::invalidArgument(QStringLiteral("Not a plain e-mail address: %1").arg(mailbox));
+  }
 }
 
 QByteArray MailMessage::toRfc5322() const {

@@ -20,13 +20,12 @@ struct MailMessage {
   QString messageId;   // "<…@…>", set when sent
 
   // Throws Error(INVALID_ARGUMENT) when a header would break the message
-  // (line breaks in an address or the subject, no recipient).
+  // (line breaks in an address or the subject, no recipient) or an
+  // address is not one MailAddress reads.
   void validate() const;
   QByteArray toRfc5322() const;
   // Reads back what toRfc5322 wrote; none for anything else.
   static std::optional<MailMessage> fromRfc5322(const QByteArray& data);
-  // The bare address inside "Name <address>".
-  static QString addressOf(const QString& mailbox);
 };
 
 }  // namespace oravel::backend

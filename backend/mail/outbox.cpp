@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 
+#include "backend/mail/mail_address.h"
 #include "backend/mail/smtp_client.h"
 #include "core/error.h"
 
@@ -47,9 +48,10 @@ MailMessage Outbox::send(MailMessage message) {
     throw core::Error(core::StatusCode::Internal, QStringLiteral("Cannot keep the message in the outbox"));
   if (smtp_.enabled()) {
     QStringList recipients;
-    for (const QString& to : message.to) recipients << MailMessage::addressOf(to);
+    // validate() has read every address with the same parser.
+    for (const QString& to : message.to) recipients << *MailAddress::ofMailbox(to);
     try {
-      SmtpClient(smtp_).send(MailMessage::addressOf(message.from), recipients, data);
+      SmtpClient(smtp_).send(*MailAddress::ofMailbox(message.from), recipients, data);
     } catch (const core::Error& e) {
       qCWarning(lcOutbox).noquote() << "Delivery of" << name << "failed:" << e.message();
     }

@@ -1,5 +1,8 @@
 #include "backend/rules/counter_shard_rules.h"
 
+#include <QRegularExpression>
+
+#include "backend/functions/rate_limiter.h"
 #include "core/schema.h"
 
 namespace oravel::backend {
@@ -12,12 +15,24 @@ bool isShardPath(const QStringList& s, int countedSegments) {
   return s.size() == countedSegments + 2 && s[countedSegments] == schema::collection::kCounterShards;
 }
 
+// Who a share of shard writes belongs to: the client's origin, else the member.
+QString clientKey(const RuleContext& c) {
+  if (!c.request.caller.origin.isEmpty()) return c.request.caller.origin;
+  return c.uid ? QStringLiteral("member:") + *c.uid : QString();
+}
+
 }  // namespace
 
-void CounterShardRules::check(const RuleContext& c) {
+bool CounterShardRules::isShardId(const QString& id) {
+  static const QRegularExpression uuid(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+  return uuid.match(id).hasMatch();
+}
+
+void CounterShardRules::check(const RuleContext& c, RateLimiter& writes) {
   const Op op = c.request.operation;
   RuleContext::require(op == Op::Create || op == Op::Update, QStringLiteral("counter shards are only incremented"));
   const QStringList& s = c.segments();
+  RuleContext::require(isShardId(s.last()), QStringLiteral("a shard id is a random UUID"));
   const bool ofResponse = isShardPath(s, 4);
   const QSet<QString> counted = ofResponse ? QSet<QString>{schema::comment::kReplies}
                                           : QSet<QString>{schema::post::kViews, schema::post::kReports, schema::post::kResponses};
@@ -31,11 +46,18 @@ void CounterShardRules::check(const RuleContext& c) {
   RuleContext::require(after.kind() == core::Value::Kind::Integer && before.kind() == core::Value::Kind::Integer,
                        QStringLiteral("counts are whole numbers"));
   const qint64 step = after.toInteger() - before.toInteger();
-  RuleContext::require(step == 1 || step == -1, QStringLiteral("a count moves by one"));
-  if (!c.commit) return;
-  int shardWrites = 0;
-  for (const core::Write& w : *c.commit) shardWrites += w.document.segments().contains(schema::collection::kCounterShards);
-  RuleContext::require(shardWrites == 1, QStringLiteral("one increment per commit"));
+  // Only the comment counts go down: a member who removes a comment takes it back.
+  const bool takesBack = step == -1 && (field == schema::post::kResponses || field == schema::comment::kReplies);
+  RuleContext::require(step == 1 || takesBack, QStringLiteral("a count goes up by one"));
+  if (c.commit) {
+    int shardWrites = 0;
+    for (const core::Write& w : *c.commit) shardWrites += w.document.segments().contains(schema::collection::kCounterShards);
+    RuleContext::require(shardWrites == 1, QStringLiteral("one increment per commit"));
+  }
+  // Totals live on documents that exist; shards anywhere else would only fill the disk.
+  RuleContext::require(c.reader(core::ResourcePath::fromSegments(s.mid(0, s.size() - 2))).has_value(),
+                       QStringLiteral("no such document to count"));
+  writes.take(clientKey(c), c.nowMs);
 }
 
 }  // namespace oravel::backend

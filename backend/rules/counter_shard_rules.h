@@ -4,13 +4,18 @@
 
 namespace oravel::backend {
 
-// Counter shards under posts and responses: a write may only add +1 or −1
-// to one counted field (views, reports, responses of a post; replies of a
-// response). Views count for everyone; the others need a member. Shards
-// are neither read nor removed by clients.
+class RateLimiter;
+
+// Counter shards under existing posts and responses, with the random
+// version-4 UUID ids the app makes: a write adds +1 to one counted field
+// (views, reports, responses of a post; replies of a response), or −1 to
+// responses or replies when a member removes a comment. Views count for
+// everyone; the others need a member. Each client has a share of shard
+// writes per minute. Shards are neither read nor removed by clients.
 class CounterShardRules {
  public:
-  static void check(const RuleContext& context);
+  static void check(const RuleContext& context, RateLimiter& writes);
+  static bool isShardId(const QString& id);
 };
 
 }  // namespace oravel::backend

@@ -22,6 +22,7 @@ struct RuleContext {
   std::optional<QString> uid;
   const QList<core::Write>* commit = nullptr;
   const DocumentReader& reader;
+  qint64 nowMs = 0;  // the server's time, milliseconds since the epoch
 
   bool signedIn() const { return uid.has_value(); }
   const QStringList& segments() const { return request.path.segments(); }

@@ -1,5 +1,7 @@
 #include "backend/rules/security_rules.h"
 
+#include <QDateTime>
+
 #include "backend/accounts/authenticated_user.h"
 #include "backend/rules/content_rules.h"
 #include "backend/rules/counter_shard_rules.h"
@@ -22,8 +24,13 @@ bool collectionsAre(const QStringList& s, std::initializer_list<schema::Name> na
 
 }  // namespace
 
-SecurityRules::SecurityRules(const IdTokenVerifier& verifier, RuleContext::DocumentReader reader, bool honourOwnerBearer)
-    : verifier_(verifier), reader_(std::move(reader)), honourOwner_(honourOwnerBearer) {}
+SecurityRules::SecurityRules(const IdTokenVerifier& verifier, RuleContext::DocumentReader reader, bool honourOwnerBearer,
+                             Clock clock, int shardWritesPerMinute)
+    : verifier_(verifier),
+      reader_(std::move(reader)),
+      honourOwner_(honourOwnerBearer),
+      clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })),
+      shardWrites_(std::make_unique<RateLimiter>(shardWritesPerMinute, 60 * 1000)) {}
 
 std::optional<QString> SecurityRules::callerUid(const Caller& caller) const {
   if (caller.bearerToken.isEmpty()) return std::nullopt;
@@ -33,7 +40,7 @@ std::optional<QString> SecurityRules::callerUid(const Caller& caller) const {
 void SecurityRules::check(const AccessRequest& request) const {
   if (request.caller.server) return;
   if (honourOwner_ && request.caller.bearerToken == QLatin1String(kOwnerBearer)) return;
-  const RuleContext context{request, callerUid(request.caller), request.commit, reader_};
+  const RuleContext context{request, callerUid(request.caller), request.commit, reader_, clock_()};
   dispatch(context);
 }
 
@@ -45,7 +52,7 @@ void SecurityRules::dispatch(const RuleContext& c) const {
     const bool postShard = s.size() == 4 && s[0] == kPosts && s[2] == kCounterShards;
     const bool responseShard = s.size() == 6 && collectionsAre(s.mid(0, 4), {kPosts, kResponses}) && s[4] == kCounterShards;
     RuleContext::require(postShard || responseShard, QStringLiteral("no counter here"));
-    return CounterShardRules::check(c);
+    return CounterShardRules::check(c, *shardWrites_);
   }
   if (collectionsAre(s, {kPosts, kResponses, kReplies}) && s.size() >= 5)
     return ContentRules::check(c, ContentRules::Kind::Reply);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <functional>
+#include <memory>
 
 #include "backend/access_policy.h"
+#include "backend/functions/rate_limiter.h"
 #include "backend/rules/rule_context.h"
 #include "core/write.h"
 
@@ -14,14 +17,21 @@ class IdTokenVerifier;
 // write. The caller's bearer ID token is verified first: a bad one is
 // UNAUTHENTICATED; no token is a signed-out reader. Paths no rule names
 // are closed. The emulators' administrative bearer "owner" passes every
-// rule only when the server was started to act as an emulator.
+// rule only when the server was started to act as an emulator. Rules are
+// decided before a write's preconditions, so a refused caller learns
+// nothing about what is stored.
 class SecurityRules : public AccessPolicy {
  public:
-  SecurityRules(const IdTokenVerifier& verifier, RuleContext::DocumentReader reader, bool honourOwnerBearer = false);
+  using Clock = std::function<qint64()>;  // milliseconds since the epoch
+
+  SecurityRules(const IdTokenVerifier& verifier, RuleContext::DocumentReader reader, bool honourOwnerBearer = false,
+                Clock clock = {}, int shardWritesPerMinute = kShardWritesPerMinute);
 
   void check(const AccessRequest& request) const override;
 
   static constexpr const char* kOwnerBearer = "owner";
+  // Counter increments one client may write per minute.
+  static constexpr int kShardWritesPerMinute = 60;
 
  private:
   std::optional<QString> callerUid(const Caller& caller) const;
@@ -30,6 +40,8 @@ class SecurityRules : public AccessPolicy {
   const IdTokenVerifier& verifier_;
   RuleContext::DocumentReader reader_;
   bool honourOwner_;
+  Clock clock_;
+  std::unique_ptr<RateLimiter> shardWrites_;
 };
 
 }  // namespace oravel::backend

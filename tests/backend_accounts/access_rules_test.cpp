@@ -2,7 +2,10 @@
 // what the app does is allowed; every rule tried by the wrong member, by a
 // signed-out client or with a bad token is refused and changes nothing.
 #include <QJsonDocument>
+#include <QTimeZone>
+#include <QUuid>
 
+#include "backend/rules/content_rules.h"
 #include "core/schema.h"
 
 #include "services_fixture.h"
@@ -23,6 +26,12 @@ class AccessRulesTest : public ServicesFixture {
  protected:
   void SetUp() override {
     ServicesFixture::SetUp();
+    // Bob's profile and name, written as the server would.
+    core::ValueMap bobProfile = profile();
+    bobProfile[profileField::kUsername] = text(QStringLiteral("Bob.B"));
+    bobProfile[profileField::kDisplayName] = text(QStringLiteral("Bob B"));
+    documents_->commit({Write::set(profilePath(bob_), bobProfile),
+                        Write::set(doc({kUsernames, "bob.b"}), {{schema::usernameClaim::kUserId, text(bob_.uid)}})});
     postId_ = documents_->add(path(kPosts), post(ann_), as(ann_)).id();
     responseId_ = documents_->add(path(under(postPath(), kResponses)), comment(bob_, postId_), as(bob_)).id();
     replyId_ = documents_->add(path(under(responsePath(), kReplies)), comment(ann_, postId_, responseId_), as(ann_)).id();
@@ -35,9 +44,19 @@ class AccessRulesTest : public ServicesFixture {
   static QString under(const Segments&... segments) {
     return QStringList{QString(segments)...}.join(u'/');
   }
-  Write increment(const QString& counted, const QString& counter, qint64 by = 1) const {
-    return Write::merge(path(under(counted, kCounterShards, DocumentStore::newDocumentId())),
-                        {{counter, Value::increment(Value::integer(by))}});
+  // A shard write as the app makes it: a new random UUID for every increment.
+  static Write increment(const QString& counted, const QString& counter, qint64 by = 1) {
+    return incrementAt(under(counted, kCounterShards, QUuid::createUuid().toString(QUuid::WithoutBraces)), counter, by);
+  }
+  static Write incrementAt(const QString& shard, const QString& counter, qint64 by = 1) {
+    return Write::merge(path(shard), {{counter, Value::increment(Value::integer(by))}});
+  }
+  static Write withExists(Write write, bool exists) {
+    write.precondition.exists = exists;
+    return write;
+  }
+  Value minutesFromNow(qint64 minutes) const {
+    return Value::timestamp(core::Timestamp::fromMicros((nowMs_ + minutes * 60 * 1000) * 1000));
   }
   StatusCode commitAs(const Caller& caller, const QList<Write>& writes) {
     return statusOf([&] { documents_->commit(writes, caller); });
@@ -77,9 +96,10 @@ TEST_F(AccessRulesTest, TheAppsOwnWritesAndReadsAreAllowed) {
   EXPECT_EQ(commitAs(as(ann_), {Write::update(path(responsePath()), {{field(content::kStatus), text(status::kPublished)},
                                                                       {field(content::kStatusContext), text(QString())}})}),
             StatusCode::Ok);
-  // Profiles: Bob's first profile, reading progress, and a username claimed in one commit.
-  EXPECT_EQ(commitAs(as(bob_), {Write::set(path(under(kUserProfiles, bob_.uid)), profile())}), StatusCode::Ok);
-  EXPECT_TRUE(documents_->get(path(under(kUserProfiles, bob_.uid)), as(bob_)));
+  // Profiles: Carol's first profile, Bob's reading progress, and a username claimed in one commit.
+  const Member carol = member(QStringLiteral("carol@example.org"));
+  EXPECT_EQ(commitAs(as(carol), {Write::set(profilePath(carol), profile())}), StatusCode::Ok);
+  EXPECT_TRUE(documents_->get(profilePath(carol), as(carol)));
   EXPECT_EQ(commitAs(as(bob_), {Write::merge(path(under(kUserProfiles, bob_.uid)),
                                              {{profileField::kProgress, Value::map({{postId_, Value::real(0.2)}})}})}),
             StatusCode::Ok);
@@ -87,7 +107,20 @@ TEST_F(AccessRulesTest, TheAppsOwnWritesAndReadsAreAllowed) {
                                 updateOf(under(kUserProfiles, bob_.uid), profileField::kUsername, text(QStringLiteral("Bob_B")))}),
             StatusCode::Ok);
   EXPECT_EQ(commitAs(as(bob_), {Write::remove(path(responsePath()))}), StatusCode::Ok);
+  EXPECT_EQ(commitAs(as(bob_), {increment(postPath(), postField::kResponses, -1)}), StatusCode::Ok);
   EXPECT_EQ(documents_->get(path(postPath()))->fields.value(postField::kViews), Value::integer(1));
+  // A post written a little before or after the server's clock (the app stores whole seconds).
+  for (const qint64 minutes : {-4, 4}) {
+    core::ValueMap early = post(ann_);
+    early[content::kDatePublished] = minutesFromNow(minutes);
+    EXPECT_EQ(statusOf([&] { documents_->add(path(kPosts), early, as(ann_)); }), StatusCode::Ok) << minutes;
+  }
+  // After a change of display name, an edit carries the author's new snippet.
+  documents_->commit({updateOf(under(kUserProfiles, ann_.uid), profileField::kDisplayName, text(QStringLiteral("Ann L.")))});
+  EXPECT_EQ(commitAs(as(ann_), {Write::update(path(replyPath()), {{field(content::kAuthor), Value::map(snippetOf(ann_))},
+                                                                   {field(content::kBody), text(QStringLiteral("Edited"))},
+                                                                   {field(content::kDateModified), minutesFromNow(0)}})}),
+            StatusCode::Ok);
 }
 
 TEST_F(AccessRulesTest, EveryRuleRefusesTheWrongMemberAndSignedOutClients) {
@@ -101,6 +134,31 @@ TEST_F(AccessRulesTest, EveryRuleRefusesTheWrongMemberAndSignedOutClients) {
   countedPost[postField::kViews] = Value::integer(1000);
   core::ValueMap deletedProfile = profile();
   deletedProfile[profileField::kStatus] = text(status::kDeleted);
+  // A post carrying someone else's name, or a date that is not now.
+  const auto postWith = [this](const QString& key, const Value& value) {
+    core::ValueMap p = post(ann_);
+    if (value.kind() == Value::Kind::Null) p.remove(key);
+    else p[key] = value;
+    return p;
+  };
+  const auto snippetWith = [this](const QString& key, const Value& value) {
+    core::ValueMap snippet = snippetOf(ann_);
+    snippet[key] = value;
+    return Value::map(snippet);
+  };
+  const core::ValueMap othersName = postWith(content::kAuthor, snippetWith(schema::snippet::kUsername, text("Bob.B")));
+  const core::ValueMap othersDisplayName = postWith(content::kAuthor, snippetWith(schema::snippet::kDisplayName, text("Bob B")));
+  const core::ValueMap extraSnippetKey = postWith(content::kAuthor, snippetWith("isAdmin", Value::boolean(true)));
+  const core::ValueMap noAuthor = postWith(content::kAuthor, Value());
+  const core::ValueMap farAhead = postWith(content::kDatePublished, Value::timestamp(core::Timestamp::fromDateTime(
+                                                                        QDateTime(QDate(9999, 12, 31), QTime(0, 0), QTimeZone::utc()))));
+  const core::ValueMap dateMap = postWith(content::kDatePublished, Value::map({{"seconds", Value::integer(253402214400)}}));
+  const core::ValueMap hourOld = postWith(content::kDatePublished, minutesFromNow(-60));
+  const core::ValueMap noDate = postWith(content::kDatePublished, Value());
+  const core::ValueMap titleMap = postWith(postField::kTitle, Value::map({{"en", text("A light")}}));
+  const Member carol = member(QStringLiteral("carol@example.org"));
+  const QString missingPost = under(kPosts, "gone"), missingResponse = under(postPath(), kResponses, "gone");
+  const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
   Write twoCounters = increment(postPath(), postField::kViews);
   twoCounters.transforms.append({field(postField::kReports), core::FieldTransform::Kind::Increment, Value::integer(1)});
   struct Row {
@@ -117,6 +175,22 @@ TEST_F(AccessRulesTest, EveryRuleRefusesTheWrongMemberAndSignedOutClients) {
       {"post signed out", out, [&](const Caller& c) { documents_->add(path(kPosts), post(ann_), c); }},
       {"post not published", ann, [&](const Caller& c) { documents_->add(path(kPosts), hiddenPost, c); }},
       {"post with counts", ann, [&](const Caller& c) { documents_->add(path(kPosts), countedPost, c); }},
+      {"post under another's username", ann, [&](const Caller& c) { documents_->add(path(kPosts), othersName, c); }},
+      {"post under another's display name", ann, [&](const Caller& c) { documents_->add(path(kPosts), othersDisplayName, c); }},
+      {"author snippet with more keys", ann, [&](const Caller& c) { documents_->add(path(kPosts), extraSnippetKey, c); }},
+      {"post by a member without a profile", as(carol), [&](const Caller& c) { documents_->add(path(kPosts), post(carol), c); }},
+      {"post without author signed out", out, [&](const Caller& c) { documents_->add(path(kPosts), noAuthor, c); }},
+      {"post without author", ann, [&](const Caller& c) { documents_->add(path(kPosts), noAuthor, c); }},
+      {"datePublished 9999-12-31", ann, [&](const Caller& c) { documents_->add(path(kPosts), farAhead, c); }},
+      {"datePublished a map", ann, [&](const Caller& c) { documents_->add(path(kPosts), dateMap, c); }},
+      {"datePublished an hour ago", ann, [&](const Caller& c) { documents_->add(path(kPosts), hourOld, c); }},
+      {"post without datePublished", ann, [&](const Caller& c) { documents_->add(path(kPosts), noDate, c); }},
+      {"post title a map", ann, [&](const Caller& c) { documents_->add(path(kPosts), titleMap, c); }},
+      {"response under another's name", bob, [&](const Caller& c) {
+         core::ValueMap r = comment(bob_, postId_);
+         r[content::kAuthor] = Value::map(author(bob_, "Ann.Lee"));
+         documents_->add(path(under(postPath(), kResponses)), r, c);
+       }},
       {"response as someone else", bob, [&](const Caller& c) { documents_->add(path(under(postPath(), kResponses)), comment(ann_, postId_), c); }},
       {"response to another post", bob, [&](const Caller& c) { documents_->add(path(under(postPath(), kResponses)), comment(bob_, "elsewhere"), c); }},
       {"edit another's post", bob, commit({updateOf(postPath(), content::kBody, text("mine now"))})},
@@ -126,6 +200,12 @@ TEST_F(AccessRulesTest, EveryRuleRefusesTheWrongMemberAndSignedOutClients) {
       {"author writes a count", ann, commit({updateOf(postPath(), postField::kViews, Value::integer(99))})},
       {"author writes a translation", ann, commit({updateOf(postPath(), content::kBodyTranslated, Value::map({}))})},
       {"author marks post deleted", ann, commit({updateOf(postPath(), content::kStatus, text(status::kDeleted))})},
+      {"author renames themself in a post", ann, commit({updateOf(postPath(), content::kAuthor, snippetWith(schema::snippet::kUsername, text("Bob.B")))})},
+      {"edit turns title into a map", ann, commit({updateOf(postPath(), postField::kTitle, Value::map({{"x", text("y")}}))})},
+      {"edit turns body into a number", ann, commit({updateOf(postPath(), content::kBody, Value::integer(7))})},
+      {"edit removes the title", ann, commit({updateOf(postPath(), postField::kTitle, Value())})},
+      {"edit sets dateModified to text", ann, commit({updateOf(postPath(), content::kDateModified, text("tomorrow"))})},
+      {"comment edit turns body into a map", bob, commit({updateOf(responsePath(), content::kBody, Value::map({}))})},
       {"delete another's post", bob, commit({Write::remove(path(postPath()))})},
       {"delete signed out", out, commit({Write::remove(path(replyPath()))})},
       {"comment author hides own comment", bob, commit({updateOf(responsePath(), content::kStatus, text(status::kHidden))})},
@@ -161,6 +241,18 @@ TEST_F(AccessRulesTest, EveryRuleRefusesTheWrongMemberAndSignedOutClients) {
       {"uncounted field", bob, commit({increment(postPath(), "likes")})},
       {"replies on a post", bob, commit({increment(postPath(), schema::comment::kReplies)})},
       {"reports signed out", out, commit({increment(postPath(), postField::kReports)})},
+      {"counter +20", bob, commit({increment(postPath(), postField::kViews, 20)})},
+      {"views -1 signed out", out, commit({increment(postPath(), postField::kViews, -1)})},
+      {"views -1", bob, commit({increment(postPath(), postField::kViews, -1)})},
+      {"reports -1", bob, commit({increment(postPath(), postField::kReports, -1)})},
+      {"responses -1 signed out", out, commit({increment(postPath(), postField::kResponses, -1)})},
+      {"shard under a missing post", out, commit({increment(missingPost, postField::kViews)})},
+      {"shard under a missing response", bob, commit({increment(missingResponse, schema::comment::kReplies)})},
+      {"shard id of 1,400 bytes", out, commit({incrementAt(under(postPath(), kCounterShards, QString(1400, u'a')), postField::kViews)})},
+      {"shard id not a UUID", out, commit({incrementAt(under(postPath(), kCounterShards, DocumentStore::newDocumentId()), postField::kViews)})},
+      {"shard id an upper-case UUID", out, commit({incrementAt(under(postPath(), kCounterShards, uuid.toUpper()), postField::kViews)})},
+      {"shard under a reply", ann, commit({increment(replyPath(), schema::comment::kReplies)})},
+      {"shard under a profile", ann, commit({increment(under(kUserProfiles, ann_.uid), postField::kViews)})},
       {"remove a shard", bob, commit({Write::remove(path(under(postPath(), kCounterShards, "kept")))})},
       {"read shards", ann, [&](const Caller& c) {
          core::Query q;
@@ -169,6 +261,12 @@ TEST_F(AccessRulesTest, EveryRuleRefusesTheWrongMemberAndSignedOutClients) {
          documents_->runQuery(q, c);
        }},
       {"unknown collection", ann, commit({Write::set(path("settings/x"), {{"a", Value::integer(1)}})})},
+      // Whether a closed document exists shows in no answer: rules come before preconditions.
+      {"create over a closed profile signed out", out, commit({withExists(Write::set(path(annProfile), profile()), false)})},
+      {"update a missing profile signed out", out, commit({withExists(updateOf(under(kUserProfiles, "nobody"), profileField::kDisplayName, text("x")), true)})},
+      {"delete a missing profile signed out", out, commit({Write::remove(path(under(kUserProfiles, "nobody")))})},
+      {"delete a missing post", ann, commit({Write::remove(path(missingPost))})},
+      {"deletion mark exists?", out, commit({withExists(Write::set(path(under(kDeletedAccounts, ann_.uid)), {}), false)})},
       {"server-only collection", ann, read(under(kDeletedAccounts, ann_.uid))},
   };
   const QString before = snapshot();
@@ -177,6 +275,90 @@ TEST_F(AccessRulesTest, EveryRuleRefusesTheWrongMemberAndSignedOutClients) {
     EXPECT_EQ(status, StatusCode::PermissionDenied) << row.what;
   }
   EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(AccessRulesTest, ARefusalLooksTheSameWhetherTheDocumentExistsOrNot) {
+  documents_->commit({Write::set(path(under(kDeletedAccounts, bob_.uid)), {{"at", Value::integer(1)}})});
+  core::Precondition stale;
+  stale.updateTime = core::Timestamp::fromMicros(1);
+  struct Probe {
+    const char* what;
+    std::function<Write(const QString& document)> write;
+  };
+  const QList<Probe> probes{
+      {"create", [this](const QString& d) { return withExists(Write::set(path(d), {{"a", Value::integer(1)}}), false); }},
+      {"update if it exists", [this](const QString& d) { return withExists(updateOf(d, "a", Value::integer(1)), true); }},
+      {"update at a time", [&](const QString& d) {
+         Write w = updateOf(d, "a", Value::integer(1));
+         w.precondition = stale;
+         return w;
+       }},
+      {"delete", [](const QString& d) { return Write::remove(path(d)); }},
+      {"delete if it exists", [](const QString& d) { return withExists(Write::remove(path(d)), true); }},
+  };
+  // Pairs of one stored and one missing document no signed-out client may write.
+  const QList<QPair<QString, QString>> closed{
+      {under(kUserProfiles, bob_.uid), under(kUserProfiles, "nobody")},
+      {under(kDeletedAccounts, bob_.uid), under(kDeletedAccounts, ann_.uid)},
+      {under(kUsernames, "ann.lee"), under(kUsernames, "nobody")},
+  };
+  const QString before = snapshot();
+  for (const Probe& probe : probes) {
+    for (const auto& [stored, missing] : closed) {
+      const StatusCode onStored = commitAs(signedOut(), {probe.write(stored)});
+      const StatusCode onMissing = commitAs(signedOut(), {probe.write(missing)});
+      EXPECT_EQ(onStored, StatusCode::PermissionDenied) << probe.what << " " << stored.toStdString();
+      EXPECT_EQ(onMissing, StatusCode::PermissionDenied) << probe.what << " " << missing.toStdString();
+    }
+  }
+  EXPECT_EQ(snapshot(), before);
+  // A caller the rules let through still meets the precondition.
+  const core::ValueMap bobsProfile = documents_->get(profilePath(bob_))->fields;
+  EXPECT_EQ(commitAs(as(bob_), {withExists(Write::set(profilePath(bob_), bobsProfile), false)}), StatusCode::AlreadyExists);
+}
+
+TEST_F(AccessRulesTest, TheAuthorCheckRefusesAMissingIdOnItsOwn) {
+  const core::ValueMap byAnn{{content::kAuthor, Value::map(author(ann_, "Ann.Lee"))}};
+  const core::ValueMap idless{{content::kAuthor, Value::map({{schema::snippet::kUsername, text("x")}})}};
+  const core::ValueMap emptyId{{content::kAuthor, Value::map({{schema::snippet::kId, text(QString())}})}};
+  const core::ValueMap textAuthor{{content::kAuthor, text(ann_.uid)}};
+  struct Case {
+    const char* what;
+    core::ValueMap fields;
+    std::optional<QString> uid;
+    bool author;
+  };
+  const QList<Case> cases{
+      {"the author", byAnn, ann_.uid, true},
+      {"another member", byAnn, bob_.uid, false},
+      {"signed out", byAnn, std::nullopt, false},
+      {"no author field, signed out", {}, std::nullopt, false},
+      {"no author field", {}, ann_.uid, false},
+      {"no id, signed out", idless, std::nullopt, false},
+      {"empty id, empty caller", emptyId, QString(), false},
+      {"author as text", textAuthor, ann_.uid, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ContentRules::writtenBy(c.fields, c.uid), c.author) << c.what;
+}
+
+TEST_F(AccessRulesTest, EachClientHasAShareOfCounterWrites) {
+  DocumentStore* store = documents_.get();
+  documents_->setAccessPolicy(std::make_shared<SecurityRules>(
+      *service_, [store](const core::ResourcePath& p) { return store->get(p); }, false, [this] { return nowMs_.load(); }, 3));
+  Caller first = signedOut(), second = signedOut();
+  first.origin = QStringLiteral("198.51.100.7");
+  second.origin = QStringLiteral("203.0.113.9");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(commitAs(first, {increment(postPath(), postField::kViews)}), StatusCode::Ok) << i;
+  const QString before = snapshot();
+  EXPECT_EQ(commitAs(first, {increment(postPath(), postField::kViews)}), StatusCode::ResourceExhausted);
+  // Signing in does not buy a fresh share from the same client.
+  first.bearerToken = bob_.idToken;
+  EXPECT_EQ(commitAs(first, {increment(postPath(), postField::kReports)}), StatusCode::ResourceExhausted);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(commitAs(second, {increment(postPath(), postField::kViews)}), StatusCode::Ok);
+  advanceSeconds(60);
+  EXPECT_EQ(commitAs(first, {increment(postPath(), postField::kReports)}), StatusCode::Ok);
+  EXPECT_EQ(documents_->get(path(postPath()))->fields.value(postField::kViews), Value::integer(4));
 }
 
 TEST_F(AccessRulesTest, BadTokensAreUnauthenticatedEvenForPublicReads) {

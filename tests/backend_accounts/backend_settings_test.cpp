@@ -14,7 +14,8 @@ TEST(BackendSettingsTest, FileThenEnvironment) {
   QFile file(dir.filePath(QStringLiteral("settings.ini")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("[smtp]\nhost=mail.example.org\nport=2525\npassword=from-file\n[mail]\nsupport=help@example.org\n"
-             "[accounts]\nenumerationProtection=false\nargon2MemoryKiB=19456\n[github]\nrepository=o/r\n");
+             "[accounts]\nenumerationProtection=false\nargon2MemoryKiB=19456\ntrustedProxies=10.0.0.2, ::1\n"
+             "[github]\nrepository=o/r\n");
   file.close();
   QProcessEnvironment environment;
   environment.insert(QStringLiteral("ORAVEL_SMTP_PASSWORD"), QStringLiteral("from-environment"));
@@ -29,6 +30,9 @@ TEST(BackendSettingsTest, FileThenEnvironment) {
   EXPECT_EQ(s.accounts.argonMemLimitBytes, std::size_t{19456} * 1024);
   EXPECT_EQ(s.signingKeyFile, dir.filePath(QStringLiteral("signing.key")));
   EXPECT_FALSE(s.emulator);
+  EXPECT_EQ(s.accounts.trustedProxies, (QStringList{QStringLiteral("10.0.0.2"), QStringLiteral("::1")}));
+  environment.insert(QStringLiteral("ORAVEL_TRUSTED_PROXIES"), QStringLiteral("192.0.2.1"));
+  EXPECT_EQ(BackendSettings::load(dir.path(), QString(), environment).accounts.trustedProxies, QStringList{QStringLiteral("192.0.2.1")});
 }
 
 TEST(BackendSettingsTest, DefaultsWithoutAFileAndClearErrors) {
@@ -37,6 +41,10 @@ TEST(BackendSettingsTest, DefaultsWithoutAFileAndClearErrors) {
   EXPECT_TRUE(defaults.accounts.enumerationProtection);
   EXPECT_FALSE(defaults.smtp.enabled());
   EXPECT_FALSE(defaults.functions.filesIssues());
+  EXPECT_TRUE(defaults.accounts.trustedProxies.isEmpty());
+  QProcessEnvironment notAnAddress;
+  notAnAddress.insert(QStringLiteral("ORAVEL_TRUSTED_PROXIES"), QStringLiteral("10.0.0.2, proxy.example.org"));
+  EXPECT_THROW(BackendSettings::load(dir.path(), QString(), notAnAddress), core::Error);
   QProcessEnvironment bad;
   bad.insert(QStringLiteral("ORAVEL_SMTP_PORT"), QStringLiteral("twenty-five"));
   EXPECT_THROW(BackendSettings::load(dir.path(), QString(), bad), core::Error);

@@ -143,7 +143,15 @@ TEST_F(BrowserFlowTest, TheServerAnswersEveryProtocolOnOnePort) {
                                    {{"data", QJsonObject{{"to", "stranger@example.org"}, {"subject", "s"}, {"body", "b"}}}}, token, &status);
   EXPECT_EQ(status, 403);
   EXPECT_EQ(refused.value("error").toObject().value("status").toString(), QStringLiteral("PERMISSION_DENIED"));
-  post("/oravel/us-central1/sendEmail", {{"data", QJsonObject{{"to", "ann@example.org"}, {"subject", "s"}, {"body", "b"}}}}, token, &status);
+  // The own address only once it is verified.
+  const QJsonObject toSelf{{"data", QJsonObject{{"to", "ann@example.org"}, {"subject", "s"}, {"body", "b"}}}};
+  post("/oravel/us-central1/sendEmail", toSelf, token, &status);
+  EXPECT_EQ(status, 403);
+  account("sendOobCode", {{"requestType", "VERIFY_EMAIL"}, {"idToken", created.value("idToken")}});
+  static const QRegularExpression link(QStringLiteral(R"(https?://\S+)"));
+  const QUrl verifyLink(link.match(backend_->services().outbox().list(1).value(0).body).captured());
+  account("update", {{"oobCode", QUrlQuery(verifyLink).queryItemValue(QStringLiteral("oobCode"), QUrl::FullyDecoded)}});
+  post("/oravel/us-central1/sendEmail", toSelf, token, &status);
   EXPECT_EQ(status, 200);
   // Documents behind the rules: a member writes their own profile, a stranger cannot read it.
   const std::string profile = "/v1/projects/oravel/databases/(default)/documents/userProfiles/" + created.value("localId").toString().toStdString();

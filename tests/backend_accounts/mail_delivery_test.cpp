@@ -13,6 +13,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "backend/mail/mail_address.h"
 #include "backend/mail/mailbox_page.h"
 #include "backend/mail/outbox.h"
 #include "backend/mail/smtp_client.h"
@@ -88,6 +89,55 @@ TEST(OutboxTest, RefusesHeaderInjectionAndKeepsNothing) {
   m = sample();
   m.to = QStringList{QStringLiteral("a@example.org\r\nBcc: victim@example.org")};
   EXPECT_THROW(outbox.send(m), core::Error);
+  EXPECT_TRUE(outbox.list().isEmpty());
+}
+
+TEST(MailAddressTest, ReadsOnlyPlainAddresses) {
+  const QList<QPair<QString, QString>> accepted{
+      {QStringLiteral("ann@example.org"), QStringLiteral("ann@example.org")},
+      {QStringLiteral("Ann.Lee+news@Mail.Example.ORG"), QStringLiteral("Ann.Lee+news@mail.example.org")},
+      {QStringLiteral("o'brien_1@ex-ample.co.uk"), QStringLiteral("o'brien_1@ex-ample.co.uk")},
+  };
+  for (const auto& [text, address] : accepted) EXPECT_EQ(MailAddress::parse(text), address) << text.toStdString();
+  const QStringList refused{
+      QStringLiteral("\"<victim@example.org>\"@attacker.example"),
+      QStringLiteral("\"ann\"@example.org"),
+      QStringLiteral("<victim@example.org>"),
+      QStringLiteral("ann@example.org <victim@example.org>"),
+      QStringLiteral("ann@example.org, victim@example.org"),
+      QStringLiteral("ann(comment)@example.org"),
+      QStringLiteral("ann@[127.0.0.1]"),
+      QStringLiteral("ann@localhost"),
+      QStringLiteral("ann..lee@example.org"),
+      QStringLiteral(".ann@example.org"),
+      QStringLiteral("ann@-example.org"),
+      QStringLiteral("ann@example.org\r\nRCPT TO:<victim@example.org>"),
+      QStringLiteral("ann@exämple.org"),
+      QStringLiteral("a@b@example.org"),
+      QString(65, u'a') + QStringLiteral("@example.org"),
+      QString(),
+  };
+  for (const QString& text : refused) EXPECT_FALSE(MailAddress::parse(text)) << text.toStdString();
+  // Mailboxes: a plain name in front of one bracketed address, nothing more.
+  EXPECT_EQ(MailAddress::ofMailbox(QStringLiteral("Oravel <no-reply@oravel.test>")), QStringLiteral("no-reply@oravel.test"));
+  EXPECT_EQ(MailAddress::ofMailbox(QStringLiteral("no-reply@oravel.test")), QStringLiteral("no-reply@oravel.test"));
+  for (const QString& mailbox : {QStringLiteral("\"x <a@b.org>\" <victim@example.org>"), QStringLiteral("A <a@b.org> <victim@example.org>"),
+                                 QStringLiteral("A <\"<victim@example.org>\"@attacker.example>"), QStringLiteral("A <a@b.org>x"),
+                                 QStringLiteral("victim@example.org <a@b.org>")})
+    EXPECT_FALSE(MailAddress::ofMailbox(mailbox)) << mailbox.toStdString();
+}
+
+TEST(OutboxTest, KeepsNothingForAnAddressTheEnvelopeCouldReadOtherwise) {
+  QTemporaryDir dir;
+  Outbox outbox(dir.path(), QStringLiteral("Oravel <no-reply@oravel.test>"));
+  for (const QString& to : {QStringLiteral("\"<victim@example.org>\"@attacker.example"), QStringLiteral("Ann <ann@example.org> <victim@example.org>")}) {
+    MailMessage m = sample();
+    m.to = QStringList{to};
+    EXPECT_THROW(outbox.send(m), core::Error) << to.toStdString();
+  }
+  MailMessage quotedReply = sample();
+  quotedReply.replyTo = QStringLiteral("\"<victim@example.org>\"@attacker.example");
+  EXPECT_THROW(outbox.send(quotedReply), core::Error);
   EXPECT_TRUE(outbox.list().isEmpty());
 }
 

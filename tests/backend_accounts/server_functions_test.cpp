@@ -60,6 +60,11 @@ TEST_F(ServerFunctionsTest, SendEmailOnlyToSupportOrTheCallersOwnAddress) {
   QJsonObject injected = mail(QStringLiteral("support@oravel.test"));
   injected["subject"] = "Hi\r\nBcc: victim@example.org";
   EXPECT_EQ(statusName(callFunction(QStringLiteral("sendEmail"), injected, ann_.idToken)), QStringLiteral("INVALID_ARGUMENT"));
+  // Her own address counts only once she has verified it.
+  EXPECT_EQ(statusName(callFunction(QStringLiteral("sendEmail"), mail(QStringLiteral("ann@example.org")), ann_.idToken)),
+            QStringLiteral("PERMISSION_DENIED"));
+  EXPECT_TRUE(outbox_->list().isEmpty());
+  store_->setEmailVerified(ann_.uid);
 
   EXPECT_TRUE(callFunction(QStringLiteral("sendEmail"), mail(QStringLiteral("Support@Oravel.test"), QStringLiteral("ann@example.org")), ann_.idToken)
                   .contains("result"));
@@ -79,6 +84,56 @@ TEST_F(ServerFunctionsTest, SendEmailOnlyToSupportOrTheCallersOwnAddress) {
   advanceSeconds(3600);
   const QString fresh = refresh(ann_.refreshToken).value("id_token").toString();
   EXPECT_TRUE(callFunction(QStringLiteral("sendEmail"), mail(QStringLiteral("ann@example.org")), fresh).contains("result"));
+}
+
+TEST_F(ServerFunctionsTest, SendEmailIsNoRelayForAddressesSignedUpWithoutOwningThem) {
+  // Mallory signs up with a victim's address, or with one that hides the
+  // victim's inside a quoted local part; neither is ever verified.
+  const QString hidden = QStringLiteral("\"<victim@example.org>\"@attacker.example");
+  const Member byVictimsAddress = member(QStringLiteral("victim@example.org"));
+  const QJsonObject hiddenSignUp = call(QStringLiteral("signUp"), {{"email", hidden}, {"password", "correct horse 1"}, {"returnSecureToken", true}});
+  const Member mallory = member(QStringLiteral("mallory@attacker.example"));
+  store_->setEmailVerified(mallory.uid);
+  struct Attempt {
+    const char* what;
+    QString idToken;
+    QString to, replyTo;
+    const char* status;
+  };
+  const QList<Attempt> attempts{
+      {"unverified own address", byVictimsAddress.idToken, QStringLiteral("victim@example.org"), QString(), "PERMISSION_DENIED"},
+      {"support, replies to the unverified address", byVictimsAddress.idToken, QStringLiteral("support@oravel.test"),
+       QStringLiteral("victim@example.org"), "PERMISSION_DENIED"},
+      {"quoted local part", mallory.idToken, hidden, QString(), "INVALID_ARGUMENT"},
+      {"display name and brackets", mallory.idToken, QStringLiteral("Mallory <mallory@attacker.example>"), QString(), "INVALID_ARGUMENT"},
+      {"victim in brackets after own", mallory.idToken, QStringLiteral("mallory@attacker.example <victim@example.org>"), QString(),
+       "INVALID_ARGUMENT"},
+      {"two recipients", mallory.idToken, QStringLiteral("mallory@attacker.example, victim@example.org"), QString(), "INVALID_ARGUMENT"},
+      {"quoted reply-to", mallory.idToken, QStringLiteral("support@oravel.test"), hidden, "INVALID_ARGUMENT"},
+  };
+  if (hiddenSignUp.contains("idToken"))
+    EXPECT_EQ(statusName(callFunction(QStringLiteral("sendEmail"), mail(hidden), hiddenSignUp.value("idToken").toString())),
+              QStringLiteral("INVALID_ARGUMENT"));
+  for (const Attempt& a : attempts)
+    EXPECT_EQ(statusName(callFunction(QStringLiteral("sendEmail"), mail(a.to, a.replyTo), a.idToken)), QLatin1String(a.status)) << a.what;
+  // Only the mails the sign-ups themselves sent (none) are in the outbox.
+  EXPECT_TRUE(outbox_->list().isEmpty());
+}
+
+TEST_F(ServerFunctionsTest, SendEmailLimitsMailsPerRecipientAsWellAsPerSender) {
+  FunctionSettings settings = functionSettings();
+  settings.mailsPerHour = 100;
+  settings.mailsPerRecipientPerHour = 2;
+  startFunctions(settings);
+  store_->setEmailVerified(ann_.uid);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(callFunction(QStringLiteral("sendEmail"), mail(QStringLiteral("ann@example.org")), ann_.idToken).contains("result")) << i;
+  EXPECT_EQ(statusName(callFunction(QStringLiteral("sendEmail"), mail(QStringLiteral("ANN@example.org")), ann_.idToken)),
+            QStringLiteral("RESOURCE_EXHAUSTED"));
+  // The support mailbox is every member's to write to.
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(callFunction(QStringLiteral("sendEmail"), mail(QStringLiteral("support@oravel.test")), ann_.idToken).contains("result")) << i;
+  EXPECT_EQ(outbox_->list().size(), 5);
 }
 
 TEST_F(ServerFunctionsTest, LookupGivesOnlyIdUsernameAndDisplayName) {

@@ -11,7 +11,8 @@ void ServicesFixture::SetUp() {
   IdentityFixture::SetUp();
   documents_ = std::make_unique<DocumentStore>(DocumentStore::Options{dir_.filePath(QStringLiteral("documents"))});
   DocumentStore* store = documents_.get();
-  rules_ = std::make_shared<SecurityRules>(*service_, [store](const core::ResourcePath& p) { return store->get(p); });
+  rules_ = std::make_shared<SecurityRules>(*service_, [store](const core::ResourcePath& p) { return store->get(p); }, false,
+                                           [this] { return nowMs_.load(); });
   documents_->setAccessPolicy(rules_);
   startFunctions(functionSettings());
   ann_ = member(QStringLiteral("ann@example.org"));
@@ -55,9 +56,18 @@ core::ValueMap ServicesFixture::author(const Member& m, const QString& username)
   return {{snippet::kUsername, text(username)}, {snippet::kDisplayName, text(username)}, {snippet::kId, text(m.uid)}};
 }
 
+core::ValueMap ServicesFixture::snippetOf(const Member& m) const {
+  namespace snippet = schema::snippet;
+  const auto stored = documents_->get(profilePath(m));
+  const core::ValueMap profile = stored ? stored->fields : core::ValueMap{};
+  return {{snippet::kUsername, profile.value(schema::profile::kUsername)},
+          {snippet::kDisplayName, profile.value(schema::profile::kDisplayName)},
+          {snippet::kId, text(m.uid)}};
+}
+
 core::ValueMap ServicesFixture::post(const Member& m) const {
   namespace content = schema::content;
-  return {{content::kAuthor, core::Value::map(author(m, QStringLiteral("someone")))},
+  return {{content::kAuthor, core::Value::map(snippetOf(m))},
           {content::kBody, text(QStringLiteral("I saw a light."))},
           {content::kDatePublished, core::Value::timestamp(core::Timestamp::fromMicros(nowMs_ * 1000))},
           {content::kDateModified, core::Value()},

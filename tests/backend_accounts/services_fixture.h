@@ -37,6 +37,9 @@ class ServicesFixture : public IdentityFixture {
   static core::ResourcePath profilePath(const Member& m);
   static core::Value text(const QString& s) { return core::Value::string(s); }
   static core::ValueMap author(const Member& m, const QString& username);
+  // The author snippet the app writes: the member's id, username and display name.
+  core::ValueMap snippetOf(const Member& m) const;
+  // New content as the app writes it now, by `m`.
   core::ValueMap post(const Member& m) const;
   core::ValueMap comment(const Member& m, const QString& postId, const QString& responseId = QString()) const;
   core::ValueMap profile() const;
