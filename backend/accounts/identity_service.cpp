@@ -238,6 +238,9 @@ QJsonObject IdentityService::sendOobCode(const QJsonObject& request) {
     } catch (const IdentityError&) {
       // Refusing only known addresses would tell which ones exist.
       if (!settings_.enumerationProtection) throw;
+    } catch (const core::Error&) {
+      // Likewise an address the outbox cannot mail (not one MailAddress reads).
+      if (!settings_.enumerationProtection) throw;
     }
     return {{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", email}};
   }

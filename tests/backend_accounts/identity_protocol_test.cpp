@@ -181,6 +181,14 @@ TEST_F(IdentityProtocolTest, ResetMailsAreCappedWithoutRevealingTheAddress) {
   EXPECT_EQ(errorOf(QStringLiteral("sendOobCode"), reset), QStringLiteral("TOO_MANY_ATTEMPTS_TRY_LATER"));
 }
 
+TEST_F(IdentityProtocolTest, AResetForAnAddressMailCannotReachLooksSentToo) {
+  // Sign-up takes international addresses; mail goes only to plain ASCII ones.
+  signUp(QString::fromUtf8("jos\u00e9@example.org"));
+  for (const QString& email : {QString::fromUtf8("jos\u00e9@example.org"), QStringLiteral("nobody@example.org")})
+    EXPECT_EQ(errorOf(QStringLiteral("sendOobCode"), {{"requestType", "PASSWORD_RESET"}, {"email", email}}), QString()) << email.toStdString();
+  EXPECT_TRUE(outbox_->list().isEmpty());
+}
+
 TEST_F(IdentityProtocolTest, EmailChangeResetsVerification) {
   const QString token = signUp(QStringLiteral("ann@example.org")).value("idToken").toString();
   call(QStringLiteral("sendOobCode"), {{"requestType", "VERIFY_EMAIL"}, {"idToken", token}});

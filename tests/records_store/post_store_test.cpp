@@ -95,6 +95,9 @@ TEST_F(PostStoreTest, WritesRefuseWhenNobodyIsSignedInAndWriteNothing)
 TEST_F(PostStoreTest, SignedInAuthorAddsUpdatesCountsAndDeletes)
 {
     const QString uid = services.signUp(QStringLiteral("dee@example.org"));
+    // A member posts under the snippet of their own profile, which has a username by then.
+    services.seed("userProfiles/" + uid, {{"username", Value::string("dee")}, {"displayName", Value::string("Dee")},
+                                          {"status", Value::string("active")}});
     News news = sampleNews();
     news.author = UserProfileSnippet{QStringLiteral("dee"), QStringLiteral("Dee"), uid};
     await(PostStore::add(news));
