@@ -20,6 +20,7 @@
 #include "platform/backend/paged_query.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/system/plugin_registry.h"
+#include "theme/role_palette.h"
 #include "theme/style_sheet.h"
 #include "theme/theme.h"
 #include "theme/theme_change_notifier.h"
@@ -32,6 +33,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -99,18 +101,19 @@ private:
     {
         oravel::ThemeChangeNotifier& notifier = oravel::ThemeScope::current()->notifier();
         std::vector<double> blocked;
-        std::vector<double> applyOnly;
+        std::vector<double> firstPaint;
         for (int i = 0; i < switches_; ++i) {
             const oravel::ThemeMode next = i % 2 == 0 ? oravel::ThemeMode::Light : oravel::ThemeMode::Dark;
             QElapsedTimer timer;
             timer.start();
             notifier.updateThemeMode(next);  // completes at once: the save is not awaited
             blocked.push_back(timer.nsecsElapsed() / 1e6);
-            QApplication::processEvents();
-            QElapsedTimer applyTimer;
-            applyTimer.start();
-            oravel::Theme::instance().apply(oravel::Theme::tokens());
-            applyOnly.push_back(applyTimer.nsecsElapsed() / 1e6);
+            // The first frame of the new theme, painted in full under the
+            // fading snapshot: the style reads its rules again here.
+            QElapsedTimer paintTimer;
+            paintTimer.start();
+            window_.repaint();
+            firstPaint.push_back(paintTimer.nsecsElapsed() / 1e6);
             // Let the cross-fade run out before the next switch.
             QElapsedTimer wait;
             wait.start();
@@ -126,22 +129,37 @@ private:
         line(QStringLiteral("window still before the fade starts: median %1 ms, worst %2 ms")
                  .arg(median(blocked), 0, 'f', 1)
                  .arg(worst(blocked), 0, 'f', 1));
-        line(QStringLiteral("applying a theme (style sheet, palette, repaint hooks): median %1 ms").arg(median(applyOnly), 0, 'f', 1));
-        // Where the time goes, part by part, with the theme in force.
-        const oravel::ThemeTokens& tokens = oravel::Theme::tokens();
+        line(QStringLiteral("first full repaint in the new theme: median %1 ms, worst %2 ms")
+                 .arg(median(firstPaint), 0, 'f', 1)
+                 .arg(worst(firstPaint), 0, 'f', 1));
+        // Where the time goes, part by part, on a change to the other theme
+        // and back.
+        const oravel::ThemeTokens& current = oravel::Theme::tokens();
+        const oravel::ThemeTokens& other = current.dark ? oravel::lightThemeData() : oravel::darkThemeData();
         const auto time = [](const std::function<void()>& part) {
             QElapsedTimer timer;
             timer.start();
             part();
             return timer.nsecsElapsed() / 1e6;
         };
-        const double palette = time([&] { QApplication::setPalette(oravel::Theme::palette(tokens)); });
-        const double sheet = time([&] { qApp->setStyleSheet(oravel::StyleSheet::build(tokens)); });
+        const double palette = time([&] { QApplication::setPalette(oravel::Theme::palette(other)); });
+        const double rules = time([&] {
+            qApp->style()->unpolish(qApp);
+            qApp->style()->polish(qApp);
+        });
+        const double widgets = time([&] { oravel::RolePalette::applyAll(other); });
         const double hooks = time([&] { emit oravel::Theme::instance().changed(); });
-        line(QStringLiteral("  palette %1 ms, style sheet %2 ms, widgets' own repaint hooks %3 ms")
+        oravel::Theme::instance().apply(current);
+        const double sheet = time([&] {
+            qApp->setStyleSheet(QString());
+            qApp->setStyleSheet(oravel::StyleSheet::build());
+        });
+        line(QStringLiteral("  application palette %1 ms, style rules dropped %2 ms, widgets' palettes %3 ms, widgets' own repaint hooks %4 ms")
                  .arg(palette, 0, 'f', 1)
-                 .arg(sheet, 0, 'f', 1)
+                 .arg(rules, 0, 'f', 1)
+                 .arg(widgets, 0, 'f', 1)
                  .arg(hooks, 0, 'f', 1));
+        line(QStringLiteral("  (setting the style sheet anew, which a theme change no longer does: %1 ms)").arg(sheet, 0, 'f', 1));
     }
 
     QMainWindow& window_;
