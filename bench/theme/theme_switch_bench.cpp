@@ -7,7 +7,9 @@
 // painted dark, scrolls the home list until it holds the wanted cards, then
 // switches the theme back and forth through the notifier, as the theme
 // picker does, and reports how long each switch keeps the window from
-// painting (the time before the cross-fade can show its first frame).
+// painting (the time before the cross-fade can show its first frame), how
+// long the first full frame in the new theme takes, and the parts of a
+// switch, beside what setting the style sheet anew would cost.
 
 #include "generated_plugin_registrant.h"
 #include "main_window.h"
@@ -149,6 +151,7 @@ private:
         });
         const double widgets = time([&] { oravel::RolePalette::applyAll(other); });
         const double hooks = time([&] { emit oravel::Theme::instance().changed(); });
+        const double snapshot = time([&] { window_.grab(); });
         oravel::Theme::instance().apply(current);
         const double sheet = time([&] {
             qApp->setStyleSheet(QString());
@@ -159,6 +162,7 @@ private:
                  .arg(rules, 0, 'f', 1)
                  .arg(widgets, 0, 'f', 1)
                  .arg(hooks, 0, 'f', 1));
+        line(QStringLiteral("  the old frame taken for the cross-fade %1 ms").arg(snapshot, 0, 'f', 1));
         line(QStringLiteral("  (setting the style sheet anew, which a theme change no longer does: %1 ms)").arg(sheet, 0, 'f', 1));
     }
 
