@@ -1,6 +1,6 @@
 // Theme switch figures on the embedded backend.
 //
-//   theme_switch_bench [--posts N] [--cards N] [--switches N]
+//   theme_switch_bench [--posts N] [--cards N] [--switches N] [--shots DIR]
 //
 // Seeds a folder with N generated posts, then runs the app offscreen with
 // the stored theme "dark": reports whether the first frame of the window was
@@ -29,6 +29,8 @@
 #include "theme/theme_scope.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -58,10 +60,11 @@ int option(const QStringList& arguments, const QString& name, int fallback)
 
 class SwitchProbe : public QObject {
 public:
-    SwitchProbe(QMainWindow& window, int cards, int switches)
+    SwitchProbe(QMainWindow& window, int cards, int switches, QString shots)
         : window_(window)
         , cards_(cards)
         , switches_(switches)
+        , shots_(std::move(shots))
     {
         qApp->installEventFilter(this);
         connect(&tick_, &QTimer::timeout, this, [this] { step(); });
@@ -99,6 +102,17 @@ private:
         QApplication::exit(0);
     }
 
+    // Whether a snapshot of an old theme still shows over the window.
+    bool fading() const
+    {
+        for (const QLabel* snapshot : window_.findChildren<QLabel*>(QStringLiteral("themeTransitionSnapshot"))) {
+            const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(snapshot->graphicsEffect());
+            if (snapshot->isVisible() && (!effect || effect->opacity() > 0.0))
+                return true;
+        }
+        return false;
+    }
+
     void measure()
     {
         oravel::ThemeChangeNotifier& notifier = oravel::ThemeScope::current()->notifier();
@@ -116,11 +130,15 @@ private:
             paintTimer.start();
             window_.repaint();
             firstPaint.push_back(paintTimer.nsecsElapsed() / 1e6);
-            // Let the cross-fade run out before the next switch.
+            // Let the cross-fade run out before the next switch (on a busy
+            // machine its frames come late).
             QElapsedTimer wait;
             wait.start();
-            while (wait.elapsed() < 300)
+            while (wait.elapsed() < 300 || (fading() && wait.elapsed() < 5000))
                 QApplication::processEvents(QEventLoop::AllEvents, 20);
+            // The window after the fade, for a look at both themes.
+            if (!shots_.isEmpty())
+                window_.grab().save(QDir(shots_).filePath(next == oravel::ThemeMode::Dark ? "switched-dark.png" : "switched-light.png"));
         }
         const auto median = [](std::vector<double> v) {
             std::sort(v.begin(), v.end());
@@ -169,6 +187,7 @@ private:
     QMainWindow& window_;
     int cards_;
     int switches_;
+    QString shots_;  // folder for pictures of the window after a switch, if any
     QTimer tick_;
     bool firstFrameSeen_ = false;
     QPointer<oravel::PostStreamPage> page_;
@@ -217,7 +236,8 @@ int main(int argc, char* argv[])
         oravel::ThemeChangeNotifier::themeModeKey, QStringLiteral("dark"));
     window.resize(480, 900);
     window.show();
-    SwitchProbe probe(window, cards, switches);
+    const int shotsAt = int(arguments.indexOf(QStringLiteral("--shots")));
+    SwitchProbe probe(window, cards, switches, shotsAt > 0 ? arguments.value(shotsAt + 1) : QString());
     auto startup = oravel::main(window, oravel::PluginRegistry::global());
     return QApplication::exec();
 }
