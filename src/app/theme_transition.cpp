@@ -15,22 +15,25 @@ void ThemeTransition::run(QWidget* root, const std::function<void()>& apply, int
     }
     // A snapshot of the old look lies on top and fades out while the new
     // look is already live underneath. It goes on screen before the restyle,
-    // so the window answers the choice at once and the restyle happens out
-    // of sight.
+    // so the window answers the choice at once. Until the fade starts it is
+    // opaque, so putting it on screen paints only the snapshot and nothing
+    // of the old look beneath it.
     auto* snapshot = new QLabel(root);
     snapshot->setObjectName(QStringLiteral("themeTransitionSnapshot"));
     snapshot->setPixmap(root->grab());
     snapshot->setGeometry(root->rect());
     snapshot->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* opacity = new QGraphicsOpacityEffect(snapshot);
-    opacity->setOpacity(1.0);
-    snapshot->setGraphicsEffect(opacity);
+    snapshot->setAttribute(Qt::WA_OpaquePaintEvent);
     snapshot->show();
     snapshot->raise();
     snapshot->repaint();
 
     apply();
 
+    snapshot->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    auto* opacity = new QGraphicsOpacityEffect(snapshot);
+    opacity->setOpacity(1.0);
+    snapshot->setGraphicsEffect(opacity);
     auto* fade = new QPropertyAnimation(opacity, "opacity", snapshot);
     fade->setDuration(durationMs);
     fade->setEasingCurve(QEasingCurve::Linear);

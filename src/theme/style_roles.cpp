@@ -1,5 +1,8 @@
 #include "theme/style_roles.h"
 
+#include "theme/role_palette.h"
+#include "theme/theme.h"
+
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
@@ -32,10 +35,12 @@ void setRole(QWidget* widget, const char* property, const char* name)
         return;
     widget->setProperty(property, QString::fromLatin1(name));
     // A widget already polished by the style sheet picks up the new selector
-    // only when polished again.
+    // only when polished again, and the role's colours then; one not polished
+    // yet gets both when it is.
     if (widget->testAttribute(Qt::WA_WState_Polished)) {
         widget->style()->unpolish(widget);
         widget->style()->polish(widget);
+        RolePalette::apply(widget, Theme::tokens());
     }
 }
 

@@ -1,10 +1,12 @@
 #include "theme/theme.h"
 
 #include "theme/fonts.h"
+#include "theme/role_palette.h"
 #include "theme/style_sheet.h"
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
 
 namespace oravel {
 
@@ -29,16 +31,23 @@ QPalette Theme::palette(const ThemeTokens& t)
         p.setColor(group, QPalette::Base, t.card);
         p.setColor(group, QPalette::AlternateBase, t.canvas);
         p.setColor(group, QPalette::Text, text);
-        p.setColor(group, QPalette::Button, t.card);
         p.setColor(group, QPalette::ButtonText, text);
         p.setColor(group, QPalette::Highlight, t.primary);
         p.setColor(group, QPalette::HighlightedText, t.onPrimary);
         p.setColor(group, QPalette::Link, t.link);
-        p.setColor(group, QPalette::LinkVisited, t.link);
         p.setColor(group, QPalette::ToolTipBase, t.popupMenuBackground);
         p.setColor(group, QPalette::ToolTipText, text);
         p.setColor(group, QPalette::PlaceholderText, t.role(TextRole::LabelSmall).color);
-        p.setColor(group, QPalette::BrightText, t.onPrimary);
+        // Roles the style sheet names for fills, states and borders.
+        p.setColor(group, QPalette::Button, t.raisedButton.background);
+        p.setColor(group, QPalette::Light, t.outlinedButton.background.lighter(112));
+        p.setColor(group, QPalette::Midlight, t.highlight);
+        p.setColor(group, QPalette::Mid, t.outline);
+        const QColor raised = t.raisedButton.background;
+        p.setColor(group, QPalette::Dark, raised.lightness() > 128 ? raised.darker(125) : raised.lighter(125));
+        p.setColor(group, QPalette::Shadow, t.card == t.canvas ? t.highlight : t.card);
+        p.setColor(group, QPalette::BrightText, t.messageBarBackground);
+        p.setColor(group, QPalette::LinkVisited, t.popupMenuBackground);
     }
     QColor disabled = text;
     disabled.setAlpha(110);
@@ -59,8 +68,18 @@ void Theme::apply(const ThemeTokens& tokens)
         if (!(QApplication::font() == font))
             QApplication::setFont(font);
         QApplication::setPalette(palette(tokens));
-        // One style sheet for the whole app, rebuilt once per change.
-        app->setStyleSheet(StyleSheet::build(tokens));
+        // The sheet holds no colours: it is set once and stays. The style
+        // reads the palette roles it names again once its caches are cleared,
+        // which costs no re-polish of the widgets.
+        static const QString sheet = StyleSheet::build();
+        if (app->styleSheet() != sheet)
+            app->setStyleSheet(sheet);
+        else {
+            app->style()->unpolish(app);
+            app->style()->polish(app);
+        }
+        RolePalette::install();
+        RolePalette::applyAll(tokens);
     }
     emit changed();
 }

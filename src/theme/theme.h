@@ -7,8 +7,9 @@
 namespace oravel {
 
 // The theme in force for the whole application: applies a theme's tokens
-// through the QPalette, the application font and the one generated style
-// sheet, and tells self-painting widgets (icons, logo) to repaint.
+// through the application palette and each widget's palette (RolePalette),
+// over the one style sheet, which is the same in both themes; then tells
+// self-painting widgets (icons, logo) to repaint.
 class Theme : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +22,13 @@ public:
     // Whether these tokens are in force in the application already.
     bool isApplied(const ThemeTokens& tokens) const { return applied_ && current_ == &tokens; }
 
-    // The palette a theme gives the application.
+    // The palette a theme gives the application. Besides the usual roles
+    // (window: page, base: cards and fields, alternate-base: canvas,
+    // highlight: primary), those the style sheet names: button (raised
+    // button fill), light (primary fills under the pointer), midlight
+    // (hovered rows, dividers, tracks), mid (outlines of fields), dark
+    // (raised button outline), shadow (card outline), bright-text (message
+    // bar fill) and link-visited (popup menus and tooltips).
     static QPalette palette(const ThemeTokens& tokens);
 
 signals:

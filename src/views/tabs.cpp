@@ -3,6 +3,7 @@
 #include "content/posts/pages/my_posts_page.h"
 #include "content/posts/pages/post_stream_page.h"
 #include "platform/l10n/localization.h"
+#include "theme/style_sheet.h"
 #include "theme/theme.h"
 #include "views/icons.h"
 #include "views/top_bar.h"
@@ -152,6 +153,9 @@ QWidget* Tabs::page(Tab tab) const
 void Tabs::tintIcons()
 {
     const ThemeTokens& t = Theme::tokens();
+    // The bar's colours and indicator width differ between the themes; its own
+    // small sheet restyles only the bar and its two tabs.
+    tabBar_->setStyleSheet(StyleSheet::tabBar(t));
     for (Tab tab : {Tab::Posts, Tab::MyPosts})
         buttons_[size_t(tab)]->setIcon(tabIcon(QLatin1String(iconOf(tab)), t));
 }

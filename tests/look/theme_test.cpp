@@ -60,17 +60,34 @@ TEST(Theme, AppliesPaletteAndRolesFromTokens)
     }
 }
 
-TEST(Theme, StyleSheetNamesEveryRoleOnce)
+TEST(Theme, StyleSheetNamesEveryRoleAndNoColour)
 {
-    const QString sheet = StyleSheet::build(lightThemeData());
-    for (int i = 0; i < textRoleCount; ++i)
-        EXPECT_EQ(sheet.count(QStringLiteral("[textRole=\"%1\"]").arg(roleName(TextRole(i)))), 1) << i;
-    for (int i = 0; i < surfaceRoleCount; ++i)
-        EXPECT_GE(sheet.count(QStringLiteral("[surfaceRole=\"%1\"]").arg(roleName(SurfaceRole(i)))), 1) << i;
+    const QString sheet = StyleSheet::build();
+    for (int i = 0; i < textRoleCount; ++i) {
+        const auto role = TextRole(i);
+        // A role whose font differs between the themes gets it from its palette's owner, not the sheet.
+        const bool sameFont = lightThemeData().role(role).size == darkThemeData().role(role).size &&
+                              lightThemeData().role(role).weight == darkThemeData().role(role).weight;
+        const bool montserrat = role == TextRole::Subtitle || role == TextRole::MetadataValue;
+        EXPECT_EQ(sheet.count(QStringLiteral("[textRole=\"%1\"]").arg(roleName(role))), sameFont && !montserrat ? 1 : 0) << i;
+    }
+    // The surface and the top bar are square and filled by their palette alone.
+    for (int i = 0; i < surfaceRoleCount; ++i) {
+        const auto role = SurfaceRole(i);
+        const bool filledByPalette = role == SurfaceRole::Surface || role == SurfaceRole::TopBar;
+        EXPECT_EQ(sheet.count(QStringLiteral("[surfaceRole=\"%1\"]").arg(roleName(role))) >= 1, !filledByPalette) << i;
+    }
     for (int i = 0; i < buttonRoleCount; ++i)
         EXPECT_GE(sheet.count(QStringLiteral("[buttonRole=\"%1\"]").arg(roleName(ButtonRole(i)))), 1) << i;
-    EXPECT_TRUE(sheet.contains(QStringLiteral("border-bottom: 3px solid ") + blueColors[2].name()));
-    EXPECT_TRUE(StyleSheet::build(darkThemeData()).contains(QStringLiteral("border-bottom: 2px solid ") + redColors[2].name()));
+    // No colour of either theme is written into the sheet.
+    for (const ThemeTokens* tokens : {&lightThemeData(), &darkThemeData()})
+        for (const QColor& color : {tokens->background, tokens->card, tokens->onSurface, tokens->highlight, tokens->outline, tokens->primary,
+                                    tokens->role(TextRole::BodyMedium).color, tokens->messageBarBackground})
+            EXPECT_FALSE(sheet.contains(color.name(), Qt::CaseInsensitive)) << color.name().toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("rgba(")));
+    // The tab bar's own sheet carries the indicator, whose width differs.
+    EXPECT_TRUE(StyleSheet::tabBar(lightThemeData()).contains(QStringLiteral("border-bottom: 3px solid ") + blueColors[2].name()));
+    EXPECT_TRUE(StyleSheet::tabBar(darkThemeData()).contains(QStringLiteral("border-bottom: 2px solid ") + redColors[2].name()));
 }
 
 TEST(SystemColorScheme, ReadsThePlatformsSchemeNotTheAppliedTheme)
