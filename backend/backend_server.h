@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/http_exchange.h"
+#include "backend/listener_limits.h"
 
 namespace oravel::backend {
 
@@ -41,13 +42,16 @@ class BackendServer {
   // Stops accepting, ends pending long polls and waits for the threads.
   void stop();
   int port() const { return port_; }
+  // Caps per client and timings of the listener; takes effect at the next start.
+  void setLimits(const ListenerLimits& limits) { limits_ = limits; }
 
   static constexpr size_t kMaxBodyBytes = 10 * 1024 * 1024;
-  static constexpr int kWorkerThreads = 32;
 
  private:
   HttpResponse dispatch(const HttpRequest& request) const;
 
+  DocumentStore& store_;
+  ListenerLimits limits_;
   std::unique_ptr<DocumentsApi> api_;
   std::vector<std::pair<QString, Handler>> routes_;  // longest prefix first
   std::vector<std::pair<Matcher, Handler>> matchedRoutes_;

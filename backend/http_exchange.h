@@ -5,6 +5,9 @@
 #include <QPair>
 #include <QMultiMap>
 #include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
 
 namespace oravel::backend {
 
@@ -15,6 +18,20 @@ struct HttpRequest {
   QMultiMap<QString, QString> query;  // decoded query parameters
   QString authorization;              // the Authorization header, if any
   QByteArray body;
+  // Whether the server can keep this request waiting without a thread (a
+  // `DeferredAnswer`); a handler called directly must answer at once.
+  bool mayDefer = false;
+};
+
+struct HttpResponse;
+
+// A long wait on the store's change sequence that the server keeps open
+// without a thread: it answers with `answer()` once the sequence passes
+// `after`, at `until`, or when it stops.
+struct DeferredAnswer {
+  qint64 after = 0;
+  std::chrono::steady_clock::time_point until;
+  std::function<HttpResponse()> answer;
 };
 
 struct HttpResponse {
@@ -22,6 +39,7 @@ struct HttpResponse {
   QByteArray body;
   QByteArray contentType = "application/json; charset=UTF-8";
   QList<QPair<QByteArray, QByteArray>> headers = {};  // further response headers
+  std::shared_ptr<DeferredAnswer> deferred = {};      // set: the body is only a placeholder
 };
 
 }  // namespace oravel::backend

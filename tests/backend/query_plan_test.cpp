@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 
 #include "backend/field_index.h"
 #include "backend/query_compiler.h"
@@ -65,9 +66,11 @@ TEST_F(QueryPlanTest, MembersPostsAndTheirCountUseTheAuthorIndex) {
                    {key(content::kStatus), Op::Equal, Value::string(status::kPublished)}};
   count.orderBy = {{key(content::kDatePublished), Query::Direction::Descending}};
   const QString counted = plan(count, true);
-  // Every condition is an index constraint, so counting reads no document.
-  EXPECT_TRUE(counted.contains("USING INDEX field_index_")) << counted.toStdString();
-  EXPECT_TRUE(counted.contains("(parent=? AND <expr>=? AND <expr>=? AND <expr>>?)")) << counted.toStdString();
+  // Every condition is an index constraint on the key columns, so counting
+  // reads no document: the index covers it.
+  EXPECT_TRUE(counted.contains("USING COVERING INDEX field_index_")) << counted.toStdString();
+  EXPECT_TRUE(counted.contains(QRegularExpression(R"(\(parent=\? AND key_\w+=\? AND key_\w+=\? AND key_\w+>\?\))")))
+      << counted.toStdString();
 }
 
 TEST_F(QueryPlanTest, CommentsOfAParentUseTheDateIndex) {
