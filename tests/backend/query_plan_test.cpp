@@ -84,5 +84,17 @@ TEST_F(QueryPlanTest, CommentsOfAParentUseTheDateIndex) {
   EXPECT_FALSE(p.contains("TEMP B-TREE")) << p.toStdString();
 }
 
+// A response's replies are found without knowing its post: by the index
+// on the owning document's id, not by a walk over every post.
+TEST_F(QueryPlanTest, SubCollectionsOfADocumentIdAreFoundByIndex) {
+  SqliteConnection db(QDir(dir_.path()).filePath("documents.sqlite"), false);
+  auto stmt = db.read("EXPLAIN QUERY PLAN SELECT DISTINCT parent FROM documents WHERE parent_id=?1");
+  QStringList details;
+  while (stmt.step()) details.append(stmt.text(3));
+  const QString p = details.join(" | ");
+  EXPECT_TRUE(p.contains("USING COVERING INDEX documents_by_parent_id (parent_id=?)")) << p.toStdString();
+  EXPECT_FALSE(p.contains("SCAN")) << p.toStdString();
+}
+
 }  // namespace
 }  // namespace oravel::backend::testing
