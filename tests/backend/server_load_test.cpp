@@ -1,8 +1,15 @@
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -31,6 +38,42 @@ QJsonObject jsonOf(const std::string& response) {
 
 std::string waitPath(qint64 after, int timeoutSeconds = 60) {
   return kRoot + ":sequence?after=" + std::to_string(after) + "&timeout=" + std::to_string(timeoutSeconds) + "s";
+}
+
+// The accept-queue size the kernel gives a listening loopback TCP socket on
+// `port` (its sock_diag "write queue"), or -1 when it cannot tell.
+int listenBacklogOf(int port) {
+  const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+  if (fd < 0) return -1;
+  struct {
+    nlmsghdr header;
+    inet_diag_req_v2 request;
+  } message{};
+  message.header.nlmsg_len = sizeof(message);
+  message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+  message.request.sdiag_family = AF_INET;
+  message.request.sdiag_protocol = IPPROTO_TCP;
+  message.request.idiag_states = 1u << TCP_LISTEN;
+  int backlog = -1;
+  if (::send(fd, &message, sizeof(message), 0) == sizeof(message)) {
+    alignas(nlmsghdr) char buffer[32768];
+    for (bool more = true; more;) {
+      const ssize_t received = ::recv(fd, buffer, sizeof(buffer), 0);
+      if (received <= 0) break;
+      auto left = static_cast<unsigned>(received);
+      for (auto* h = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+        if (h->nlmsg_type == NLMSG_DONE || h->nlmsg_type == NLMSG_ERROR) {
+          more = false;
+          break;
+        }
+        const auto* info = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+        if (ntohs(info->id.idiag_sport) == port) backlog = static_cast<int>(info->idiag_wqueue);
+      }
+    }
+  }
+  ::close(fd);
+  return backlog;
 }
 
 // A real server over a real store, with caps and timings a test may lower.
@@ -180,6 +223,18 @@ TEST_F(ServerLoadTest, SlowHeadsHoldNoWorkerAndTimeOut) {
   ASSERT_TRUE(quick.send("GET", kRoot + "/posts/a"));
   EXPECT_EQ(RawHttpConnection::statusOf(quick.response(5000)), 404);
   for (auto& s : slow) EXPECT_TRUE(s->closedByServer(10000));
+}
+
+// A burst of clients must find room in the accept queue; a handful of
+// places made connections fail under 50 clients.
+TEST_F(ServerLoadTest, TheListenBacklogFitsABusyServer) {
+  startServer();
+  const int backlog = listenBacklogOf(port_);
+  ASSERT_NE(backlog, -1) << "the kernel did not describe the listening socket";
+  std::ifstream limit("/proc/sys/net/core/somaxconn");
+  int somaxconn = 4096;
+  limit >> somaxconn;
+  EXPECT_EQ(backlog, std::min(1024, somaxconn));
 }
 
 struct RawCase {
