@@ -39,7 +39,9 @@ void send(const HttpResponse& response, httplib::Response& res) {
 
 }  // namespace
 
-BackendServer::BackendServer(DocumentStore& store) : api_(std::make_unique<DocumentsApi>(store)) {}
+BackendServer::BackendServer(DocumentStore& store) : store_(store), api_(std::make_unique<DocumentsApi>(store)) {
+  limits_.maxBodyBytes = kMaxBodyBytes;
+}
 
 BackendServer::~BackendServer() { stop(); }
 
@@ -68,31 +70,62 @@ int BackendServer::start(const QString& host, int port) {
   if (listener_) throw core::Error(core::StatusCode::FailedPrecondition, QStringLiteral("The server is already running"));
   // A client that hangs up mid-reply must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
-  auto listener = std::make_unique<HttpListener>();
-  listener->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  auto listener = std::make_unique<HttpListener>(store_.changes(), limits_, [](int status, const QString& message) {
+    const auto code = status == 429 ? core::StatusCode::ResourceExhausted
+                      : status == 503 ? core::StatusCode::Unavailable
+                                      : core::StatusCode::InvalidArgument;
+    return DocumentsApi::errorResponse(core::Error(code, message, status));
+  });
   listener->set_payload_max_length(kMaxBodyBytes);
   listener->set_keep_alive_max_count(1000);
   listener->set_tcp_nodelay(true);  // small JSON replies must not wait for delayed ACKs
-  const auto handler = [this](const httplib::Request& req, httplib::Response& res) { send(dispatch(toRequest(req, origins_)), res); };
+  HttpListener* raw = listener.get();
+  const auto handler = [this, raw](const httplib::Request& req, httplib::Response& res) {
+    HttpRequest request = toRequest(req, origins_);
+    request.mayDefer = true;
+    HttpResponse response = dispatch(request);
+    if (response.deferred) {
+      try {
+        raw->defer(response.deferred);
+      } catch (const core::Error& e) {
+        response = DocumentsApi::errorResponse(e);
+      }
+    }
+    send(response, res);
+  };
   const char* pattern = R"(/.*)";
   listener->Get(pattern, handler);
   listener->Post(pattern, handler);
   listener->Patch(pattern, handler);
   listener->Delete(pattern, handler);
+  listener->Put(pattern, [](const httplib::Request&, httplib::Response& res) {
+    send(DocumentsApi::errorResponse(core::Error(core::StatusCode::InvalidArgument,
+                                                 QStringLiteral("PUT is not an API method; use POST, PATCH, GET or DELETE"), 405)),
+         res);
+    res.set_header("Allow", "GET, POST, PATCH, DELETE");
+  });
   // Failures the library answers itself (oversized or unreadable bodies,
   // unknown methods) still get the protocol's error body.
-  listener->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+  listener->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    const auto error = res.status == 413
-                           ? core::Error(core::StatusCode::InvalidArgument,
-                                         QStringLiteral("The request body exceeds %1 bytes").arg(kMaxBodyBytes), 413)
-                           : core::Error(core::StatusCode::InvalidArgument,
-                                         QStringLiteral("The request could not be read"), res.status);
+    // The library caps form-encoded bodies far below the JSON bound; a big
+    // form is the wrong type here, not an oversized request.
+    const bool form = req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == 0;
+    const auto error =
+        res.status == 413 && form && req.body.size() <= kMaxBodyBytes
+            ? core::Error(core::StatusCode::InvalidArgument,
+                          QStringLiteral("Form bodies are limited to %1 bytes; send the request as application/json")
+                              .arg(CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH),
+                          415)
+        : res.status == 413 ? core::Error(core::StatusCode::InvalidArgument,
+                                          QStringLiteral("The request body exceeds %1 bytes").arg(kMaxBodyBytes), 413)
+                            : core::Error(core::StatusCode::InvalidArgument, QStringLiteral("The request could not be read"),
+                                          res.status);
     send(DocumentsApi::errorResponse(error), res);
     return httplib::Server::HandlerResponse::Handled;
   }));
   const std::string address = host.toStdString();
-  const int bound = port == 0 ? listener->bind_to_any_port(address) : (listener->bind_to_port(address, port) ? port : -1);
+  const int bound = listener->bindTo(address, port);
   if (bound <= 0)
     throw core::Error(core::StatusCode::Unavailable, QStringLiteral("Cannot listen on %1 port %2").arg(host).arg(port));
   listener_ = std::move(listener);

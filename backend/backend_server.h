@@ -9,6 +9,7 @@
 
 #include "backend/accounts/client_origin.h"
 #include "backend/http_exchange.h"
+#include "backend/listener_limits.h"
 
 namespace oravel::backend {
 
@@ -44,13 +45,16 @@ class BackendServer {
   int port() const { return port_; }
   // Reverse proxies whose forwarded client address is believed. Call before start.
   void setTrustedProxies(const QStringList& proxies) { origins_ = ClientOrigin(proxies); }
+  // Caps per client and timings of the listener; takes effect at the next start.
+  void setLimits(const ListenerLimits& limits) { limits_ = limits; }
 
   static constexpr size_t kMaxBodyBytes = 10 * 1024 * 1024;
-  static constexpr int kWorkerThreads = 32;
 
  private:
   HttpResponse dispatch(const HttpRequest& request) const;
 
+  DocumentStore& store_;
+  ListenerLimits limits_;
   std::unique_ptr<DocumentsApi> api_;
   std::vector<std::pair<QString, Handler>> routes_;  // longest prefix first
   std::vector<std::pair<Matcher, Handler>> matchedRoutes_;

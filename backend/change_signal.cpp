@@ -14,6 +14,23 @@ void ChangeSignal::publish(qint64 sequence) {
     sequence_ = sequence;
   }
   changed_.notify_all();
+  notifyObservers();
+}
+
+int ChangeSignal::subscribe(std::function<void()> observer) {
+  std::lock_guard lock(observersMutex_);
+  observers_.emplace(nextObserver_, std::move(observer));
+  return nextObserver_++;
+}
+
+void ChangeSignal::unsubscribe(int id) {
+  std::lock_guard lock(observersMutex_);
+  observers_.erase(id);
+}
+
+void ChangeSignal::notifyObservers() {
+  std::lock_guard lock(observersMutex_);
+  for (const auto& [id, observer] : observers_) observer();
 }
 
 qint64 ChangeSignal::waitAfter(qint64 after, std::chrono::milliseconds timeout) {
@@ -37,6 +54,7 @@ void ChangeSignal::close() {
     closed_ = true;
   }
   changed_.notify_all();
+  notifyObservers();
 }
 
 void ChangeSignal::interrupt() {
@@ -45,6 +63,7 @@ void ChangeSignal::interrupt() {
     ++interruptions_;
   }
   changed_.notify_all();
+  notifyObservers();
 }
 
 }  // namespace oravel::backend

@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <mutex>
 
 namespace oravel::backend {
@@ -30,12 +32,22 @@ class ChangeSignal {
   quint64 interruptions() const;
   qint64 waitAfter(qint64 after, std::chrono::milliseconds timeout, quint64 interruptionsSeen);
 
+  // Calls `observer` after every advance, close and interruption, on the
+  // publishing thread: it must be quick and must not call back here.
+  int subscribe(std::function<void()> observer);
+  void unsubscribe(int id);
+
  private:
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   qint64 sequence_;
   bool closed_ = false;
   quint64 interruptions_ = 0;
+  std::mutex observersMutex_;
+  std::map<int, std::function<void()>> observers_;
+  int nextObserver_ = 1;
+
+  void notifyObservers();
 };
 
 }  // namespace oravel::backend

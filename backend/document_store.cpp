@@ -1,6 +1,8 @@
 #include "backend/document_store.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QHash>
@@ -15,6 +17,7 @@
 #include "backend/write_applier.h"
 #include "core/error.h"
 #include "core/rest_codec.h"
+#include "core/value_order.h"
 
 namespace oravel::backend {
 
@@ -49,6 +52,16 @@ void bindAll(SqliteStatement& stmt, const SqlQuery& query) {
   }
 }
 
+// The id of the document a collection lives under; "" for a root collection.
+QString ownerId(const QString& collection) {
+  const QStringList segments = collection.split(u'/');
+  return segments.size() >= 2 ? segments[segments.size() - 2] : QString();
+}
+
+void ownerOnly(const QString& path) {
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 void checkFields(const core::ValueMap& fields, const ResourcePath& path) {
   if (core::Value::map(fields).depth() > core::RestCodec::kMaxDepth + 1)
     throw Error::invalidArgument(QStringLiteral("Fields of %1 nest too deep").arg(path.toString()));
@@ -77,23 +90,41 @@ struct DocumentStore::WriteContext {
   const Caller& caller;
   Timestamp time;
   const QList<core::Write>& writes;  // the whole commit, for rules that span writes
+  bool changed = false;              // whether any row was written
 };
 
 DocumentStore::DocumentStore(Options options)
     : options_(std::move(options)), policy_(std::make_shared<AllowAllAccessPolicy>()) {
+  const bool created = !QDir(options_.directory).exists();
   if (!QDir().mkpath(options_.directory))
     throw Error(StatusCode::Internal, QStringLiteral("Cannot create the data folder %1").arg(options_.directory));
-  lock_ = std::make_unique<QLockFile>(QDir(options_.directory).filePath(QStringLiteral("store.lock")));
+  if (created) QFile::setPermissions(options_.directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString lockPath = QDir(options_.directory).filePath(QStringLiteral("store.lock"));
+  lock_ = std::make_unique<QLockFile>(lockPath);
   lock_->setStaleLockTime(0);
   if (!lock_->tryLock(0))
     throw Error(StatusCode::Unavailable, QStringLiteral("The data folder %1 is in use by another process").arg(options_.directory));
+  ownerOnly(lockPath);
   databasePath_ = QDir(options_.directory).filePath(QStringLiteral("documents.sqlite"));
-  writer_ = std::make_unique<SqliteConnection>(databasePath_, true);
-  createSchema();
   QHash<QString, QString> indexed;
   for (const auto& index : options_.indexes) {
-    for (const auto& f : index.fields) indexed.insert(f.toString(), FieldIndex::keyExpression(f));
+    for (const auto& f : index.fields) {
+      if (indexed.contains(f.toString())) continue;
+      indexed.insert(f.toString(), FieldIndex::keyExpression(f));
+      keyFields_.append(f);
+    }
   }
+  QStringList keyColumns, keyParams, keyUpdates;
+  for (qsizetype i = 0; i < keyFields_.size(); ++i) {
+    keyColumns.append(u',' + FieldIndex::keyExpression(keyFields_[i]));
+    keyParams.append(QStringLiteral(",?%1").arg(i + 6));
+    keyUpdates.append(QStringLiteral(",%1=?%2").arg(FieldIndex::keyExpression(keyFields_[i])).arg(i + 5));
+  }
+  insertSql_ = QStringLiteral("INSERT INTO documents(parent,id,fields,create_time,update_time,parent_id%1) VALUES(?1,?2,?3,?4,?4,?5%2)")
+                   .arg(keyColumns.join(QString()), keyParams.join(QString()));
+  updateSql_ = QStringLiteral("UPDATE documents SET fields=?3,update_time=?4%1 WHERE parent=?1 AND id=?2").arg(keyUpdates.join(QString()));
+  writer_ = std::make_unique<SqliteConnection>(databasePath_, true);
+  createSchema();
   compiler_ = std::make_unique<QueryCompiler>(indexed);
 }
 
@@ -104,10 +135,12 @@ void DocumentStore::createSchema() {
   SqliteTransaction transaction(*writer_);
   transaction.exec(QStringLiteral(
       "CREATE TABLE IF NOT EXISTS documents(parent TEXT NOT NULL, id TEXT NOT NULL, fields BLOB NOT NULL,"
-      " create_time INTEGER NOT NULL, update_time INTEGER NOT NULL);"
+      " create_time INTEGER NOT NULL, update_time INTEGER NOT NULL, parent_id TEXT);"
       "CREATE UNIQUE INDEX IF NOT EXISTS documents_path ON documents(parent, id);"
       "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-      "INSERT OR IGNORE INTO meta VALUES('sequence', 0), ('commit_time', 0), ('schema', 1);"));
+      "INSERT OR IGNORE INTO meta VALUES('sequence', 0), ('commit_time', 0), ('schema', 2);"));
+  migrateSchema(transaction);
+  transaction.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS documents_by_parent_id ON documents(parent_id, parent)"));
   for (const auto& index : options_.indexes) transaction.exec(index.createSql());
   {
     auto stmt = transaction.prepare(QStringLiteral("SELECT key, value FROM meta"));
@@ -117,6 +150,65 @@ void DocumentStore::createSchema() {
     }
   }
   transaction.commit();
+}
+
+void DocumentStore::migrateSchema(SqliteTransaction& transaction) {
+  // Databases of earlier builds kept their indexes on the server's own key
+  // function, which no other SQLite tool has. Those indexes go; the keys
+  // move into plain columns, filled here from the stored fields.
+  {
+    QStringList old;
+    auto stmt = transaction.prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='documents' AND sql LIKE '%okey(%'"));
+    while (stmt.step()) old.append(stmt.text(0));
+    for (const auto& name : old) transaction.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+  }
+  QSet<QString> columns;
+  {
+    auto stmt = transaction.prepare(QStringLiteral("SELECT name FROM pragma_table_info('documents')"));
+    while (stmt.step()) columns.insert(stmt.text(0));
+  }
+  if (!columns.contains(QStringLiteral("parent_id"))) {
+    transaction.exec(QStringLiteral("ALTER TABLE documents ADD COLUMN parent_id TEXT"));
+    QStringList parents;
+    {
+      auto stmt = transaction.prepare(QStringLiteral("SELECT DISTINCT parent FROM documents"));
+      while (stmt.step()) parents.append(stmt.text(0));
+    }
+    for (const auto& parent : parents) {
+      transaction.prepare(QStringLiteral("UPDATE documents SET parent_id=?2 WHERE parent=?1"))
+          .bind(1, parent)
+          .bind(2, ownerId(parent))
+          .exec();
+    }
+  }
+  for (const auto& field : keyFields_) {
+    const QString column = FieldIndex::keyExpression(field);
+    if (columns.contains(column)) continue;
+    transaction.exec(FieldIndex::addColumnSql(field));
+    transaction.prepare(QStringLiteral("UPDATE documents SET %1=okey(fields,?1)").arg(column)).bind(1, field.toString()).exec();
+  }
+  transaction.exec(QStringLiteral("UPDATE meta SET value=2 WHERE key='schema' AND value<2"));
+}
+
+void DocumentStore::bindKeys(SqliteStatement& stmt, int first, const core::ValueMap& fields) const {
+  for (qsizetype i = 0; i < keyFields_.size(); ++i) {
+    const auto value = keyFields_[i].lookup(fields);
+    if (value) {
+      stmt.bindBlob(first + int(i), core::ValueOrder::sortKey(*value));
+    } else {
+      stmt.bindNull(first + int(i));
+    }
+  }
+}
+
+QList<ResourcePath> DocumentStore::collectionsUnder(const QString& documentId) {
+  auto db = lease();
+  auto stmt = (*db).read(QStringLiteral("SELECT DISTINCT parent FROM documents WHERE parent_id=?1"));
+  stmt.bind(1, documentId);
+  QList<ResourcePath> collections;
+  while (stmt.step()) collections.append(ResourcePath::parse(stmt.text(0)));
+  return collections;
 }
 
 void DocumentStore::setAccessPolicy(std::shared_ptr<const AccessPolicy> policy) { policy_ = std::move(policy); }
@@ -210,7 +302,9 @@ DocumentStore::CommitResult DocumentStore::commit(const QList<core::Write>& writ
     const Timestamp time = Timestamp::fromMicros(std::max(now, lastCommitMicros_ + 1));
     WriteContext ctx{transaction, caller, time, writes};
     for (const auto& w : writes) result.writeResults.append(applyWrite(ctx, w));
-    result.sequence = advanceSequence(transaction, time);
+    // A commit that changed nothing (no writes, or deletes of documents
+    // that are not there) wakes no one.
+    result.sequence = ctx.changed ? advanceSequence(transaction, time) : changes_.current();
     transaction.commit();
     lastCommitMicros_ = time.micros();
     result.commitTime = time;
@@ -244,6 +338,7 @@ DocumentStore::WriteResult DocumentStore::applyWrite(WriteContext& ctx, const co
   authorize({op, ctx.caller, write.document, before ? &*before : nullptr, outcome.fields ? &*outcome.fields : nullptr,
              nullptr, &ctx.writes});
   WriteApplier::checkPrecondition(write, before);
+  if (before || outcome.fields) ctx.changed = true;
   persist(ctx.transaction, write.document, before, outcome.fields, ctx.time);
   updateCountedDocument(ctx, write.document, before, outcome.fields);
   return {ctx.time, outcome.transformResults};
@@ -262,19 +357,15 @@ void DocumentStore::persist(SqliteTransaction& transaction, const ResourcePath& 
     throw Error::invalidArgument(
         QStringLiteral("Document %1 would exceed %2 bytes").arg(path.toString()).arg(kMaxDocumentBytes));
   if (before) {
-    transaction.prepare(QStringLiteral("UPDATE documents SET fields=?3, update_time=?4 WHERE parent=?1 AND id=?2"))
-        .bind(1, parent)
-        .bind(2, id)
-        .bindBlob(3, blob)
-        .bind(4, time.micros())
-        .exec();
+    auto stmt = transaction.prepare(updateSql_);
+    stmt.bind(1, parent).bind(2, id).bindBlob(3, blob).bind(4, time.micros());
+    bindKeys(stmt, 5, *after);
+    stmt.exec();
   } else {
-    transaction.prepare(QStringLiteral("INSERT INTO documents(parent,id,fields,create_time,update_time) VALUES(?1,?2,?3,?4,?4)"))
-        .bind(1, parent)
-        .bind(2, id)
-        .bindBlob(3, blob)
-        .bind(4, time.micros())
-        .exec();
+    auto stmt = transaction.prepare(insertSql_);
+    stmt.bind(1, parent).bind(2, id).bindBlob(3, blob).bind(4, time.micros()).bind(5, ownerId(parent));
+    bindKeys(stmt, 6, *after);
+    stmt.exec();
   }
 }
 

@@ -17,6 +17,7 @@
 namespace oravel::backend {
 
 class SqliteConnection;
+class SqliteStatement;
 class SqliteTransaction;
 class QueryCompiler;
 }  // namespace oravel::backend
@@ -75,6 +76,10 @@ class DocumentStore {
                                                          std::chrono::milliseconds timeout,
                                                          const Caller& caller = Caller::serverSide());
 
+  // The collections under any document whose id is `documentId`, found by
+  // index: "posts/p1/responses/r1/replies" for "r1", and so on.
+  QList<core::ResourcePath> collectionsUnder(const QString& documentId);
+
   static QString newDocumentId();
   static constexpr qint64 kMaxDocumentBytes = 1 << 20;
   static constexpr int kMaxWritesPerCommit = 500;
@@ -93,11 +98,15 @@ class DocumentStore {
                              const std::optional<core::Document>& before, const std::optional<core::ValueMap>& after);
   void authorize(AccessRequest request) const;
   void createSchema();
+  void migrateSchema(SqliteTransaction& transaction);
+  void bindKeys(SqliteStatement& stmt, int first, const core::ValueMap& fields) const;
 
   Options options_;
   std::unique_ptr<QLockFile> lock_;
   std::shared_ptr<const AccessPolicy> policy_;
   std::unique_ptr<QueryCompiler> compiler_;
+  QList<core::FieldPath> keyFields_;  // every indexed field, once, in column order
+  QString insertSql_, updateSql_;
   std::mutex writeMutex_;
   std::unique_ptr<SqliteConnection> writer_;
   std::mutex readersMutex_;

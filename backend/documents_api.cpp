@@ -24,14 +24,44 @@ const QStringList kVerbs = QStringList{"batchGet", "commit", "runQuery", "runAgg
   throw Error(StatusCode::NotFound, QStringLiteral("No API call %1 %2").arg(r.method, r.path.left(300)));
 }
 
+}  // namespace
+
+// Stored, a lone surrogate would turn into "?" without a word.
+void DocumentsApi::rejectLoneSurrogates(const QJsonValue& value) {
+  const auto check = [](const QString& text) {
+    if (!text.isValidUtf16())
+      throw Error::invalidArgument(QStringLiteral("The request holds a lone UTF-16 surrogate, which is not valid text"));
+  };
+  if (value.isString()) return check(value.toString());
+  if (value.isArray()) {
+    for (const auto& v : value.toArray()) rejectLoneSurrogates(v);
+  } else if (value.isObject()) {
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      check(it.key());
+      rejectLoneSurrogates(it.value());
+    }
+  }
+}
+
+namespace {
+
 QJsonObject parseBody(const HttpRequest& request) {
   if (request.body.trimmed().isEmpty()) return {};
+  if (!request.body.isValidUtf8()) throw Error::invalidArgument(QStringLiteral("The request body is not valid UTF-8"));
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(request.body, &error);
   if (error.error != QJsonParseError::NoError)
     throw Error::invalidArgument(QStringLiteral("Malformed JSON at offset %1: %2").arg(error.offset).arg(error.errorString()));
   if (!doc.isObject()) throw Error::invalidArgument(QStringLiteral("The request body must be a JSON object"));
+  DocumentsApi::rejectLoneSurrogates(doc.object());
   return doc.object();
+}
+
+core::Query boundedQuery(core::Query query) {
+  if (query.filters.size() > DocumentsApi::kMaxFilters)
+    throw Error::invalidArgument(QStringLiteral("A query may have at most %1 filters").arg(DocumentsApi::kMaxFilters));
+  return query;
 }
 
 void rejectTransactions(const QJsonObject& body) {
@@ -109,6 +139,13 @@ HttpResponse DocumentsApi::handle(const HttpRequest& request) {
       rest.truncate(colon);
     }
     target.path = RestCodec::decodeName(rest, &target.db);
+    if (target.verb == u"sequence" && request.method == u"GET" && target.path.isRoot()) {
+      std::shared_ptr<DeferredAnswer> deferred;
+      const QJsonValue result = sequence(request, deferred);
+      HttpResponse response{200, QJsonDocument(result.toObject()).toJson(QJsonDocument::Compact)};
+      response.deferred = std::move(deferred);
+      return response;
+    }
     const QJsonValue result = dispatch(request, target);
     const QByteArray body = result.isArray() ? QJsonDocument(result.toArray()).toJson(QJsonDocument::Compact)
                                              : QJsonDocument(result.toObject()).toJson(QJsonDocument::Compact);
@@ -124,7 +161,6 @@ QJsonValue DocumentsApi::dispatch(const HttpRequest& request, const Target& targ
   const QString& m = request.method;
   if (kUnsupportedVerbs.contains(target.verb))
     throw Error(StatusCode::Unimplemented, QStringLiteral("%1 is not supported by this server").arg(target.verb));
-  if (target.verb == u"sequence" && m == u"GET" && target.path.isRoot()) return sequence(request);
   if (target.verb.isEmpty() || m != u"POST") {
     if (!target.verb.isEmpty()) notFound(request);
     if (m == u"GET" && target.path.isDocument()) return getDocument(request, target);
@@ -235,7 +271,7 @@ QJsonValue DocumentsApi::runQuery(const HttpRequest& request, const Target& targ
   const QJsonObject body = parseBody(request);
   rejectTransactions(body);
   if (!body.contains(u"structuredQuery")) throw Error::invalidArgument(QStringLiteral("structuredQuery is required"));
-  const core::Query query = RestCodec::decodeStructuredQuery(body.value(u"structuredQuery"), target.path);
+  const core::Query query = boundedQuery(RestCodec::decodeStructuredQuery(body.value(u"structuredQuery"), target.path));
   const auto docs = store_.runQuery(query, callerOf(request));
   QJsonArray out;
   const QString readTime = now();
@@ -250,9 +286,11 @@ QJsonValue DocumentsApi::runAggregationQuery(const HttpRequest& request, const T
   const QJsonValue aggregationJson = body.value(u"structuredAggregationQuery");
   if (!aggregationJson.isObject()) throw Error::invalidArgument(QStringLiteral("structuredAggregationQuery is required"));
   const QJsonObject aggregation = aggregationJson.toObject();
-  core::Query query = RestCodec::decodeStructuredQuery(aggregation.value(u"structuredQuery"), target.path);
   const QJsonArray aggregations = aggregation.value(u"aggregations").toArray();
   if (aggregations.isEmpty()) throw Error::invalidArgument(QStringLiteral("aggregations must name at least one count"));
+  if (aggregations.size() > kMaxAggregations)
+    throw Error::invalidArgument(QStringLiteral("A request may have at most %1 aggregations").arg(kMaxAggregations));
+  core::Query query = boundedQuery(RestCodec::decodeStructuredQuery(aggregation.value(u"structuredQuery"), target.path));
   QJsonObject fields;
   const Caller caller = callerOf(request);
   for (qsizetype i = 0; i < aggregations.size(); ++i) {
@@ -277,7 +315,7 @@ void DocumentsApi::stopWaiting() {
   store_.changes().interrupt();
 }
 
-QJsonValue DocumentsApi::sequence(const HttpRequest& request) {
+QJsonValue DocumentsApi::sequence(const HttpRequest& request, std::shared_ptr<DeferredAnswer>& deferredOut) {
   const auto number = [&](const char* name, qint64 fallback) {
     if (!request.query.contains(QLatin1String(name))) return fallback;
     bool ok = false;
@@ -291,10 +329,23 @@ QJsonValue DocumentsApi::sequence(const HttpRequest& request) {
   if (request.query.contains("after")) {
     const qint64 after = number("after", 0);
     const std::chrono::seconds timeout(std::min<qint64>(number("timeout", 30), kMaxWaitSeconds));
-    // A stop interrupts the wait; the mark taken before the check catches
-    // a stop that lands between the check and the wait.
-    const quint64 interruptions = store_.changes().interruptions();
-    if (current <= after && !stopping_) current = store_.changes().waitAfter(after, timeout, interruptions);
+    if (current <= after && !stopping_ && request.mayDefer) {
+      // The server keeps the connection without a thread and answers
+      // from the change signal.
+      auto deferred = std::make_shared<DeferredAnswer>();
+      deferred->after = after;
+      deferred->until = std::chrono::steady_clock::now() + timeout;
+      deferred->answer = [this] {
+        const QJsonObject body{{"sequence", QString::number(store_.changes().current())}};
+        return HttpResponse{200, QJsonDocument(body).toJson(QJsonDocument::Compact)};
+      };
+      deferredOut = std::move(deferred);
+    } else if (current <= after && !stopping_) {
+      // A stop interrupts the wait; the mark taken before the check
+      // catches a stop that lands between the check and the wait.
+      const quint64 interruptions = store_.changes().interruptions();
+      if (!stopping_) current = store_.changes().waitAfter(after, timeout, interruptions);
+    }
   }
   return QJsonObject{{"sequence", QString::number(current)}};
 }

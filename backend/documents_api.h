@@ -28,8 +28,15 @@ class DocumentsApi {
   void resumeWaiting() { stopping_ = false; }
 
   static HttpResponse errorResponse(const core::Error& error);
+  // Throws Error(INVALID_ARGUMENT) when a string or key of `value` holds a
+  // lone UTF-16 surrogate (an unpaired escape), which has no UTF-8 form.
+  static void rejectLoneSurrogates(const QJsonValue& value);
 
   static constexpr int kMaxWaitSeconds = 60;
+  // Work one request may ask for: each filter becomes SQL conditions, each
+  // aggregation a count over the whole range.
+  static constexpr int kMaxFilters = 100;
+  static constexpr int kMaxAggregations = 5;
 
  private:
   struct Target;
@@ -42,7 +49,7 @@ class DocumentsApi {
   QJsonValue commit(const HttpRequest& request, const Target& target);
   QJsonValue runQuery(const HttpRequest& request, const Target& target);
   QJsonValue runAggregationQuery(const HttpRequest& request, const Target& target);
-  QJsonValue sequence(const HttpRequest& request);
+  QJsonValue sequence(const HttpRequest& request, std::shared_ptr<DeferredAnswer>& deferredOut);
 
   DocumentStore& store_;
   std::atomic<bool> stopping_ = false;

@@ -7,17 +7,24 @@
 
 namespace oravel::backend {
 
-QString FieldIndex::keyExpression(const core::FieldPath& field) {
-  QString literal = field.toString();
-  literal.replace(u'\'', QStringLiteral("''"));
-  return QStringLiteral("okey(fields,'%1')").arg(literal);
+namespace {
+
+QString hashOf(const QString& text) {
+  return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+}  // namespace
+
+QString FieldIndex::keyExpression(const core::FieldPath& field) { return QStringLiteral("key_") + hashOf(field.toString()); }
+
+QString FieldIndex::addColumnSql(const core::FieldPath& field) {
+  return QStringLiteral("ALTER TABLE documents ADD COLUMN %1 BLOB").arg(keyExpression(field));
 }
 
 QString FieldIndex::name() const {
   QStringList parts;
   for (const auto& f : fields) parts.append(f.toString());
-  const QByteArray hash = QCryptographicHash::hash(parts.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex();
-  return QStringLiteral("field_index_") + QString::fromLatin1(hash.left(16));
+  return QStringLiteral("field_index_") + hashOf(parts.join(u'\n'));
 }
 
 QString FieldIndex::createSql() const {

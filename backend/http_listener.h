@@ -3,33 +3,65 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backend/connection_reactor.h"
+#include "backend/http_exchange.h"
+#include "backend/listener_limits.h"
+#include "backend/origin_counts.h"
 
 namespace oravel::backend {
 
-// The HTTP server of the library, with connections that end promptly: a
-// kept-alive connection waits for its next request only until the server
-// stops, instead of for the whole keep-alive time. A request being served
-// when the stop comes is answered in full and the connection closes after
-// it, so stopping loses nothing and takes as long as the longest request
-// in flight, not the keep-alive time.
+class ChangeSignal;
+class HttpConnection;
+
+// The HTTP server of the library, with connections that hold a worker
+// thread only while a request is being served. Idle kept-alive connections
+// and long waits on the change sequence wait in one reactor thread instead,
+// so open live lists and slow clients cannot take every worker. Each client
+// origin has a cap on open connections and on parked waits.
+//
+// Stopping: idle connections close at once, parked waits are answered at
+// once, a request being served is answered in full and its connection
+// closes after it.
 class HttpListener : public httplib::Server {
  public:
-  HttpListener();
+  using Limits = ListenerLimits;
+  // The body of an answer the listener gives itself (a client over its caps).
+  using ErrorAnswer = std::function<HttpResponse(int status, const QString& message)>;
+
+  HttpListener(ChangeSignal& changes, Limits limits, ErrorAnswer errorAnswer);
   ~HttpListener() override;
 
-  // Wakes every connection waiting for a request and stops accepting.
-  // Connections close once their current request is answered.
+  // Binds (port 0: the system chooses) and sets the listen backlog;
+  // returns the port, or -1.
+  int bindTo(const std::string& host, int port);
+
+  // Called by a handler on a server thread: keeps the current request's
+  // connection open without its thread and answers it later. Throws
+  // Error(RESOURCE_EXHAUSTED) when the client origin has too many waits open.
+  void defer(std::shared_ptr<DeferredAnswer> answer);
+
+  // Stops accepting, closes idle connections, answers parked waits and
+  // waits for the requests being served.
   void stopPromptly();
 
  private:
   bool process_and_close_socket(socket_t sock) override;
-  // Waits for the next request on a kept-alive connection: true when bytes
-  // arrive (or the peer hangs up, which the read then sees), false when
-  // the keep-alive time ends or the server stops.
-  bool awaitRequest(socket_t sock) const;
+  void serve(std::shared_ptr<HttpConnection> connection);
+  void answer(std::shared_ptr<HttpConnection> connection);
+  void rest(std::shared_ptr<HttpConnection> connection);
 
-  int wake_ = -1;  // an eventfd, readable once stopping
+  Limits limits_;
+  ErrorAnswer errorAnswer_;
+  OriginCounts connections_, waits_;
+  std::unique_ptr<httplib::ThreadPool> workers_;
+  std::unique_ptr<ConnectionReactor> reactor_;
+  socket_t listenSocket_ = INVALID_SOCKET;
   std::atomic<bool> stopping_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace oravel::backend

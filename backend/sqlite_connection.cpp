@@ -1,6 +1,9 @@
 #include "backend/sqlite_connection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "backend/sql_functions.h"
 #include "core/error.h"
@@ -49,6 +52,11 @@ SqliteStatement& SqliteStatement::bindBlob(int index, const QByteArray& blob) {
   return *this;
 }
 
+SqliteStatement& SqliteStatement::bindNull(int index) {
+  if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) fail(db_, "binding");
+  return *this;
+}
+
 bool SqliteStatement::step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
@@ -70,7 +78,27 @@ QByteArray SqliteStatement::blob(int column) const {
   return QByteArray(p, sqlite3_column_bytes(stmt_, column));
 }
 
+namespace {
+
+// A database holds members' data: it is created readable by its owner
+// only, and SQLite gives its journal files the database's mode. A file
+// left readable by an earlier build is narrowed too.
+void makeOwnerOnly(const QByteArray& path, bool create) {
+  if (create) {
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  }
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const QByteArray file = path + suffix;
+    struct stat st {};
+    if (::stat(file.constData(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(file.constData(), st.st_mode & 0700);
+  }
+}
+
+}  // namespace
+
 SqliteConnection::SqliteConnection(const QString& path, bool create) {
+  if (path != u":memory:" && !path.isEmpty()) makeOwnerOnly(path.toUtf8(), create);
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr) != SQLITE_OK) {
     const QString detail = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");

@@ -25,6 +25,7 @@ class SqliteStatement {
   SqliteStatement& bind(int index, qint64 value);
   SqliteStatement& bind(int index, const QString& text);
   SqliteStatement& bindBlob(int index, const QByteArray& blob);
+  SqliteStatement& bindNull(int index);
 
   // Advances to the next row; false when done. Throws on an error.
   bool step();

@@ -1,5 +1,7 @@
 #include "backend/functions/functions_api.h"
 
+#include "backend/documents_api.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -38,6 +40,7 @@ HttpResponse FunctionsApi::handle(const HttpRequest& request) {
     if (parseError.error != QJsonParseError::NoError || !body.isObject() || body.object().size() != 1 ||
         !body.object().contains(QLatin1String("data")))
       throw core::Error::invalidArgument(QStringLiteral("Bad Request: the body must be {\"data\": …}"));
+    DocumentsApi::rejectLoneSurrogates(body.object());
     FunctionCall call;
     call.data = body.object().value(QLatin1String("data"));
     if (!request.authorization.isEmpty()) {

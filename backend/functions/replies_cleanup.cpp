@@ -37,21 +37,18 @@ QJsonValue RepliesCleanup::call(const FunctionCall& call) const {
   call.requireCaller();
   const QString responseId = call.text(QStringLiteral("responseId"));
   core::ResourcePath::validateId(responseId);
-  // Replies live under their post, which the call does not name: look
-  // through the posts for a response of that id with replies or counts.
+  // Replies live under their post, which the call does not name: the
+  // store finds the collections under a document of that id by index.
   int removed = 0;
   using namespace schema::collection;
-  for (const auto& post : store_.runQuery(collectionQuery(core::ResourcePath::fromSegments({kPosts})))) {
-    const core::ResourcePath response = post.path.child(kResponses).child(responseId);
-    const auto replies = response.child(kReplies);
-    const auto shards = response.child(kCounterShards);
-    const bool hasReplies = !store_.runQuery(collectionQuery(replies, 1)).isEmpty();
-    const bool hasShards = !store_.runQuery(collectionQuery(shards, 1)).isEmpty();
-    if (!hasReplies && !hasShards) continue;
-    if (store_.get(response))
+  for (const auto& collection : store_.collectionsUnder(responseId)) {
+    const QStringList segments = collection.segments();
+    const bool underAResponse = segments.size() == 5 && segments[0] == kPosts && segments[2] == kResponses;
+    if (!underAResponse || (segments[4] != kReplies && segments[4] != kCounterShards)) continue;
+    if (store_.get(collection.parent()))
       throw core::Error(core::StatusCode::FailedPrecondition, QStringLiteral("The response still exists"));
-    removed += removeAll(replies);
-    removeAll(shards);
+    const int count = removeAll(collection);
+    if (segments[4] == kReplies) removed += count;
   }
   return QJsonObject{{"deletedReplies", removed}};
 }

@@ -286,6 +286,30 @@ INSTANTIATE_TEST_SUITE_P(
     Http, MalformedRequests,
     ::testing::Values(
         BadRequest{"malformed_json", "POST", kRoot + ":commit", R"({"writes":[)", 400, "INVALID_ARGUMENT"},
+        BadRequest{"lone_surrogate_value", "PATCH", kRoot + "/posts/a", R"({"fields":{"n":{"stringValue":"a\ud800b"}}})", 400,
+                   "INVALID_ARGUMENT"},
+        BadRequest{"lone_low_surrogate_key", "PATCH", kRoot + "/posts/a", R"({"fields":{"\udc00":{"stringValue":"x"}}})", 400,
+                   "INVALID_ARGUMENT"},
+        BadRequest{"six_aggregations", "POST", kRoot + ":runAggregationQuery",
+                   R"({"structuredAggregationQuery":{"structuredQuery":{"from":[{"collectionId":"posts"}]},"aggregations":[)" +
+                       [] {
+                         std::string list;
+                         for (int i = 0; i < 6; ++i) list += std::string(i ? "," : "") + R"({"count":{}})";
+                         return list;
+                       }() +
+                       "]}}",
+                   400, "INVALID_ARGUMENT"},
+        BadRequest{"too_many_filters", "POST", kRoot + ":runQuery",
+                   R"({"structuredQuery":{"from":[{"collectionId":"posts"}],"where":{"compositeFilter":{"op":"AND","filters":[)" +
+                       [] {
+                         std::string list;
+                         for (int i = 0; i < 20000; ++i)
+                           list += std::string(i ? "," : "") +
+                                   R"({"fieldFilter":{"field":{"fieldPath":"n"},"op":"EQUAL","value":{"integerValue":"1"}}})";
+                         return list;
+                       }() +
+                       "]}}}}",
+                   400, "INVALID_ARGUMENT"},
         BadRequest{"array_body", "POST", kRoot + "/posts", "[]", 400, "INVALID_ARGUMENT"},
         BadRequest{"unknown_value_kind", "PATCH", kRoot + "/posts/a", R"({"fields":{"n":{"numberValue":2}}})", 400,
                    "INVALID_ARGUMENT"},

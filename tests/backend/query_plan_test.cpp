@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 
 #include "backend/field_index.h"
 #include "backend/query_compiler.h"
@@ -65,9 +66,11 @@ TEST_F(QueryPlanTest, MembersPostsAndTheirCountUseTheAuthorIndex) {
                    {key(content::kStatus), Op::Equal, Value::string(status::kPublished)}};
   count.orderBy = {{key(content::kDatePublished), Query::Direction::Descending}};
   const QString counted = plan(count, true);
-  // Every condition is an index constraint, so counting reads no document.
-  EXPECT_TRUE(counted.contains("USING INDEX field_index_")) << counted.toStdString();
-  EXPECT_TRUE(counted.contains("(parent=? AND <expr>=? AND <expr>=? AND <expr>>?)")) << counted.toStdString();
+  // Every condition is an index constraint on the key columns, so counting
+  // reads no document: the index covers it.
+  EXPECT_TRUE(counted.contains("USING COVERING INDEX field_index_")) << counted.toStdString();
+  EXPECT_TRUE(counted.contains(QRegularExpression(R"(\(parent=\? AND key_\w+=\? AND key_\w+=\? AND key_\w+>\?\))")))
+      << counted.toStdString();
 }
 
 TEST_F(QueryPlanTest, CommentsOfAParentUseTheDateIndex) {
@@ -79,6 +82,18 @@ TEST_F(QueryPlanTest, CommentsOfAParentUseTheDateIndex) {
   const QString p = plan(q);
   EXPECT_TRUE(p.contains("USING INDEX field_index_")) << p.toStdString();
   EXPECT_FALSE(p.contains("TEMP B-TREE")) << p.toStdString();
+}
+
+// A response's replies are found without knowing its post: by the index
+// on the owning document's id, not by a walk over every post.
+TEST_F(QueryPlanTest, SubCollectionsOfADocumentIdAreFoundByIndex) {
+  SqliteConnection db(QDir(dir_.path()).filePath("documents.sqlite"), false);
+  auto stmt = db.read("EXPLAIN QUERY PLAN SELECT DISTINCT parent FROM documents WHERE parent_id=?1");
+  QStringList details;
+  while (stmt.step()) details.append(stmt.text(3));
+  const QString p = details.join(" | ");
+  EXPECT_TRUE(p.contains("USING COVERING INDEX documents_by_parent_id (parent_id=?)")) << p.toStdString();
+  EXPECT_FALSE(p.contains("SCAN")) << p.toStdString();
 }
 
 }  // namespace

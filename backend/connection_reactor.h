@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QtGlobal>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace oravel::backend {
+
+class ChangeSignal;
+class HttpConnection;
+
+// One thread that watches every connection no worker is serving: idle
+// kept-alive connections until the head of their next request is complete
+// (so a client trickling header bytes holds no worker, and one too slow is
+// closed), and parked long waits until the change sequence passes their
+// mark, their time is up or the client hangs up. Ready connections go to
+// `dispatch`, which hands them to a worker.
+class ConnectionReactor {
+ public:
+  struct Timing {
+    std::chrono::milliseconds keepAlive{5000};  // an idle connection closes after this
+    std::chrono::milliseconds head{10000};      // a started request head must be complete within this
+    qsizetype maxHeadBytes = 64 * 1024;         // past this the worker reads (and refuses) it
+  };
+  // `answer` is true for a parked wait whose answer is due.
+  using Dispatch = std::function<void(std::shared_ptr<HttpConnection> connection, bool answer)>;
+
+  ConnectionReactor(ChangeSignal& changes, Timing timing, Dispatch dispatch);
+  ~ConnectionReactor();  // stops
+  ConnectionReactor(const ConnectionReactor&) = delete;
+  ConnectionReactor& operator=(const ConnectionReactor&) = delete;
+
+  // Watches a connection for its next request. After the stop it is closed.
+  void adopt(std::shared_ptr<HttpConnection> connection);
+  // Keeps a connection with a deferred answer until it is due. After the
+  // stop the answer goes out at once, on the calling thread.
+  void park(std::shared_ptr<HttpConnection> connection);
+  // Closes the idle connections, sends every parked wait to be answered
+  // now, and ends the thread. Dispatch must still work while this runs.
+  void stop();
+
+ private:
+  void run();
+  void wake() const;
+
+  ChangeSignal& changes_;
+  Timing timing_;
+  Dispatch dispatch_;
+  int wake_ = -1;  // an eventfd
+  int subscription_ = 0;
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<HttpConnection>> incoming_, incomingParked_;
+  bool stopped_ = false;
+  std::thread thread_;
+};
+
+}  // namespace oravel::backend
