@@ -26,6 +26,7 @@ PasswordField::PasswordField(QWidget* parent)
     toggle_->setCheckable(true);
     toggle_->setFocusPolicy(Qt::StrongFocus);
     toggle_->setCursor(Qt::PointingHandCursor);
+    toggle_->setIconSize(QSize(24, 24));
     setButtonRole(toggle_, ButtonRole::Icon);
     row()->addWidget(toggle_);
     connect(toggle_, &QToolButton::toggled, this, &PasswordField::setTextVisible);
