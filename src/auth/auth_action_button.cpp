@@ -1,11 +1,14 @@
 #include "auth/auth_action_button.h"
 
 #include "platform/l10n/localization.h"
-#include "theme/theme.h"
 #include "theme/style_roles.h"
+#include "theme/theme.h"
+#include "theme/theme_tokens.h"
 #include "views/icons.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 
 namespace oravel {
 
@@ -19,9 +22,11 @@ constexpr int labelPx = 20;
 
 AuthActionButton::AuthActionButton(TextKey label, std::function<void()> onPress, const QString& iconName,
                                    QWidget* parent)
-    : QPushButton(i18n(label), parent)
+    : QPushButton(parent)
     , label_(label)
     , iconName_(iconName)
+    , icon_(new QLabel(this))
+    , text_(new QLabel(this))
 {
     setObjectName(QStringLiteral("authActionButton"));
     setButtonRole(this, ButtonRole::Fab);
@@ -29,35 +34,53 @@ AuthActionButton::AuthActionButton(TextKey label, std::function<void()> onPress,
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setIconSize(QSize(iconPx, iconPx));
-    setAccessibleName(text());
+    // The style draws an icon beside a label at the leading edge when the
+    // layout runs right to left; laid out here, the two stay centred together.
+    for (QLabel* part : {icon_, text_})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(Spacing::lg, 0, Spacing::lg, 0);
+    row->setSpacing(Spacing::sm);
+    row->addStretch(1);
+    row->addWidget(icon_);
+    row->addWidget(text_);
+    row->addStretch(1);
     connect(this, &QPushButton::clicked, this, [onPress = std::move(onPress)] { onPress(); });
     connect(&Theme::instance(), &Theme::changed, this, &AuthActionButton::restyle);
+    setLabel(label);
+}
+
+void AuthActionButton::setLabel(TextKey label)
+{
+    label_ = label;
+    text_->setText(i18n(label_));
+    setAccessibleName(text_->text());
     restyle();
+}
+
+QString AuthActionButton::label() const
+{
+    return text_->text();
 }
 
 void AuthActionButton::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange) {
-        setText(i18n(label_));
-        setAccessibleName(text());
-    }
+    if (event->type() == QEvent::LanguageChange)
+        setLabel(label_);
+    else if (event->type() == QEvent::EnabledChange)
+        restyle();
     QPushButton::changeEvent(event);
 }
 
 void AuthActionButton::restyle()
 {
     const ThemeTokens& tokens = Theme::tokens();
-    setIcon(Icons::icon(iconName_, tokens.onPrimary, iconPx));
-    QFont large = font();
-    large.setPixelSize(labelPx);
-    setFont(large);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: %3px; font-size: %4px; }"
-                                 "QPushButton:focus { border: 2px solid %5; }")
-                      .arg(tokens.primary.name(), tokens.onPrimary.name())
-                      .arg(buttonHeight / 2)
-                      .arg(labelPx)
-                      .arg(tokens.focusRing.name()));
+    QColor ink = tokens.onPrimary;
+    if (!isEnabled())
+        ink.setAlpha(150);
+    icon_->setPixmap(Icons::pixmap(iconName_, ink, iconPx, devicePixelRatioF()));
+    text_->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(ink.name(QColor::HexArgb)).arg(labelPx));
 }
 
 }  // namespace oravel

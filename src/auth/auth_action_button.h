@@ -6,16 +6,22 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace oravel {
 
-// The main button of the sign-in, sign-up and reset forms: full width, 50
-// high, fully rounded, in the primary colour with an icon and a large label.
-// Always enabled; a press runs the action.
+// The main button of the joining pages: full width, 50 high, filled with
+// the primary colour, an icon and a large label centred together in either
+// layout direction. A press runs the action.
 class AuthActionButton : public QPushButton {
     Q_OBJECT
 public:
     AuthActionButton(TextKey label, std::function<void()> onPress, const QString& iconName = QStringLiteral("vpn_key"),
                      QWidget* parent = nullptr);
+
+    void setLabel(TextKey label);
+    // The translated label shown.
+    QString label() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -25,6 +31,8 @@ private:
 
     TextKey label_;
     QString iconName_;
+    QLabel* icon_;
+    QLabel* text_;
 };
 
 }  // namespace oravel

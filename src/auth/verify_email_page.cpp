@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "app/platform_services.h"
 #include "app/routes.h"
+#include "auth/auth_action_button.h"
 #include "content/models/failure_message.h"
 #include "helpers/fire_and_forget.h"
 #include "helpers/message_bars.h"
@@ -12,10 +13,8 @@
 #include "platform/log/named_logger.h"
 #include "theme/theme_tokens.h"
 #include "theme/style_roles.h"
-#include "theme/theme.h"
 #include "user_profiles/models/member_session.h"
 #include "user_profiles/models/user_profile_store.h"
-#include "views/icons.h"
 #include "views/keyed_label.h"
 #include "views/logo_mark.h"
 #include "views/tabs.h"
@@ -87,7 +86,7 @@ bool VerifyEmailPage::isChecking() const
     return checkTimer_->isActive() || checkRunning_;
 }
 
-QPushButton* VerifyEmailPage::resendButton() const
+AuthActionButton* VerifyEmailPage::resendButton() const
 {
     return resend_;
 }
@@ -107,15 +106,14 @@ QWidget* VerifyEmailPage::buildWaitingView()
     message->setWordWrap(true);
     setTextRole(message, TextRole::BodyLarge);
 
-    resend_ = new QPushButton(body);
+    resend_ = new AuthActionButton(
+        i18nKey("auth.checkYourEmail"),
+        [this] {
+            if (canResendEmail_)
+                fireAndForget(this, sendVerificationEmail());
+        },
+        QStringLiteral("mail"), body);
     resend_->setObjectName(QStringLiteral("resendVerificationEmail"));
-    resend_->setMinimumHeight(buttonHeight);
-    resend_->setCursor(Qt::PointingHandCursor);
-    setButtonRole(resend_, ButtonRole::Outlined);
-    connect(resend_, &QPushButton::clicked, this, [this] {
-        if (canResendEmail_)
-            fireAndForget(this, sendVerificationEmail());
-    });
 
     cancel_ = new QPushButton(i18n("buttons.cancel"), body);
     cancel_->setObjectName(QStringLiteral("cancelVerification"));
@@ -137,7 +135,6 @@ QWidget* VerifyEmailPage::buildWaitingView()
     column->addSpacing(Spacing::sm);
     column->addWidget(cancel_);
     column->addStretch(1);
-    connect(&Theme::instance(), &Theme::changed, this, [this] { setCanResend(canResendEmail_); });
     return body;
 }
 
@@ -153,15 +150,12 @@ void VerifyEmailPage::setCanResend(bool can)
     if (!resend_)
         return;
     resend_->setEnabled(can);
-    resend_->setText(i18n(can ? "auth.resendVerificationEmail" : "auth.checkYourEmail"));
-    resend_->setAccessibleName(resend_->text());
-    resend_->setIcon(Icons::icon(QStringLiteral("mail"), Theme::tokens().primary));
+    resend_->setLabel(can ? i18nKey("auth.resendVerificationEmail") : i18nKey("auth.checkYourEmail"));
 }
 
 void VerifyEmailPage::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange && cancel_) {
-        setCanResend(canResendEmail_);
         cancel_->setText(i18n("buttons.cancel"));
         cancel_->setAccessibleName(cancel_->text());
     }

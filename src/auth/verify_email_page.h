@@ -11,6 +11,8 @@ class QTimer;
 
 namespace oravel {
 
+class AuthActionButton;
+
 // Where a member whose e-mail address is not verified yet waits: the
 // verification mail goes out when the page opens and may be sent again
 // after a pause; the account is checked on a timer, and once the address is
@@ -33,7 +35,7 @@ public:
     bool isChecking() const;
     // A check's reload of the account is on its way.
     bool isReloading() const { return checkRunning_; }
-    QPushButton* resendButton() const;
+    AuthActionButton* resendButton() const;
     QPushButton* cancelButton() const;
 
     QCoro::Task<> sendVerificationEmail();
@@ -59,7 +61,7 @@ private:
     QString uid_;
     QTimer* checkTimer_;
     QTimer* resendTimer_;
-    QPointer<QPushButton> resend_;
+    QPointer<AuthActionButton> resend_;
     QPointer<QPushButton> cancel_;
 };
 

@@ -86,10 +86,11 @@ TEST_F(SignInPage, RoutesByVerificationUsernameAndDisplayName)
         submit(form, email, password);
         EXPECT_TRUE(arrivesAt(Routes::pattern(c.expected))) << router().location().toStdString();
         // The pushed profile sits on the sign-in page; the pages that exist replace the stack.
-        if (c.pushed)
+        if (c.pushed) {
             EXPECT_EQ(router().pageCount(), pagesBefore + 1);
-        else if (c.expected != RouteName::ChooseUsername)
+        } else if (c.expected != RouteName::ChooseUsername) {
             EXPECT_EQ(router().pageCount(), 1);
+        }
         ASSERT_TRUE(UserProfilePreferences::profile());
         EXPECT_EQ(UserProfilePreferences::profile()->id, uid);
         signOut();

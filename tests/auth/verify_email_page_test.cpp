@@ -3,6 +3,7 @@
 #include "app/route_table.h"
 #include "app/router.h"
 #include "app/routes.h"
+#include "auth/auth_action_button.h"
 #include "auth/verify_email_page.h"
 #include "core/value.h"
 #include "helpers/message_dialog.h"
@@ -68,14 +69,14 @@ TEST_F(VerifyEmail, SendsTheMailAndAllowsAResendAfterThePause)
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->canResendEmail());
     EXPECT_FALSE(page->resendButton()->isEnabled());
-    EXPECT_EQ(page->resendButton()->text(), i18n("auth.checkYourEmail"));
+    EXPECT_EQ(page->resendButton()->label(), i18n("auth.checkYourEmail"));
     EXPECT_TRUE(page->isChecking());
 
     ASSERT_TRUE(waitUntil([&] { return mailsTo(email).size() == 1; }, 10000));
     EXPECT_TRUE(waitUntil([&] { return currentBar() == i18n("auth.verificationEmailSent"); }));
     ASSERT_TRUE(waitUntil([&] { return page->canResendEmail(); }, 5000));
     EXPECT_TRUE(page->resendButton()->isEnabled());
-    EXPECT_EQ(page->resendButton()->text(), i18n("auth.resendVerificationEmail"));
+    EXPECT_EQ(page->resendButton()->label(), i18n("auth.resendVerificationEmail"));
 
     QTest::mouseClick(page->resendButton(), Qt::LeftButton);
     EXPECT_FALSE(page->canResendEmail());
@@ -123,8 +124,9 @@ TEST_F(VerifyEmail, MovesOnOnceWhenVerified)
         ASSERT_TRUE(arrivesAt(Routes::pattern(c.expected)));
         QTest::qWait(300);  // any later check would have moved again by now
         EXPECT_EQ(router().location(), Routes::pattern(c.expected));
-        if (c.pages > 0)
+        if (c.pages > 0) {
             EXPECT_EQ(router().pageCount(), c.pages);
+        }
         EXPECT_EQ(moves.count(), 2) << "the verification page, then one move on";
         (void)page;
         signOut();
