@@ -8,6 +8,7 @@
 #include "auth/auth_action_button.h"
 #include "auth/credential_form.h"
 #include "auth/email_field.h"
+#include "auth/forgot_password_link.h"
 #include "auth/link_button.h"
 #include "auth/password_field.h"
 #include "auth/sign_in_or_up_page.h"
@@ -27,6 +28,7 @@
 #include "test_support.h"
 
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
 
 using namespace oravel;
@@ -326,6 +328,48 @@ TEST_F(DeletedAccount, RefusedAtThirtyOneDaysAndSignedOut)
     const auto stored = services->embedded().store().get(core::ResourcePath::parse(QStringLiteral("userProfiles/") + uid));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->fields.value(QStringLiteral("status")).toString(), QStringLiteral("deleted"));
+}
+
+}  // namespace
+
+namespace {
+
+// The controls Tab reaches after `from`, in order, up to `count` of them.
+QList<QWidget*> tabChainFrom(QWidget* from, int count)
+{
+    QList<QWidget*> chain;
+    QWidget* at = from;
+    while (chain.size() < count) {
+        at = at->nextInFocusChain();
+        if (at == from)
+            break;
+        if (at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus))
+            chain << at;
+    }
+    return chain;
+}
+
+TEST_F(SignInPage, TabFollowsTheFormInReadingOrderAndEveryControlIsNamed)
+{
+    router().go(Routes::home());
+    router().open(Routes::signInOrUp());
+    page()->toggle();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<Signup*>(page()->form()) != nullptr; }));
+    CredentialForm* form = page()->form();
+    ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
+    const QList<QWidget*> expected{form->emailField()->edit(), form->passwordField()->edit(),
+                                   form->passwordField()->visibilityToggle(), form->actionButton(),
+                                   form->forgotPasswordLink()->link()};
+    const QList<QWidget*> chain = tabChainFrom(form->altAction()->action(), int(expected.size()) + 1);
+    ASSERT_GE(chain.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(chain[i], expected[i]) << "stop " << i << ": " << chain[i]->metaObject()->className();
+    // The terms notice's links come next.
+    EXPECT_EQ(chain.last()->objectName(), QStringLiteral("termsOfServiceNotice"));
+
+    for (QWidget* control : QList<QWidget*>{form->altAction()->action()} + expected)
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+    EXPECT_EQ(form->emailField()->edit()->accessibleName(), i18n("auth.emailAddress"));
 }
 
 }  // namespace
