@@ -23,6 +23,10 @@ set(ORAVEL_BUILD_NUMBER "1" CACHE STRING "Build number shown next to the version
 # Outside addresses the app opens: the community site (its /faq/, /tos/ and
 # /pp/ pages) and the two map searches coordinates open in.
 set(ORAVEL_SITE_URL "https://oravel.org" CACHE STRING "The community site's address")
+# The team's mailbox: contact messages go there and account mails reply to it.
+# The embedded backend accepts the same address (ORAVEL_SUPPORT_ADDRESS
+# changes both at run time).
+set(ORAVEL_SUPPORT_ADDRESS "support@oravel.localhost" CACHE STRING "The support mailbox address")
 set(ORAVEL_GOOGLE_MAPS_HOST "www.google.com" CACHE STRING "Host of the Google Maps web search")
 set(ORAVEL_DUCKDUCKGO_HOST "duckduckgo.com" CACHE STRING "Host of the DuckDuckGo web search")
 

@@ -2,6 +2,10 @@
 
 #include "app/not_found_page.h"
 #include "app/routes.h"
+#include "auth/forgot_password_page.h"
+#include "auth/sign_in_or_up_page.h"
+#include "auth/verify_email_page.h"
+#include "side_drawer/pages/contact_form_selector_page.h"
 #include "side_drawer/side_drawer.h"
 #include "views/page_scaffold.h"
 #include "views/tabs.h"
@@ -28,6 +32,12 @@ QWidget* sideDrawerPage(const RouteState&)
     return page;
 }
 
+template <class Page>
+QWidget* plainPage(const RouteState&)
+{
+    return new Page;
+}
+
 }  // namespace
 
 QList<Route> RouteTable::routes()
@@ -37,6 +47,10 @@ QList<Route> RouteTable::routes()
         named(RouteName::Posts, tabsOn(Tabs::Tab::Posts)),
         named(RouteName::MyPosts, tabsOn(Tabs::Tab::MyPosts)),
         named(RouteName::SideDrawer, sideDrawerPage),
+        named(RouteName::SignInOrUp, plainPage<SignInOrUpPage>),
+        named(RouteName::VerifyEmail, plainPage<VerifyEmailPage>),
+        named(RouteName::ForgotPassword, plainPage<ForgotPasswordPage>),
+        named(RouteName::ContactFormSelector, plainPage<ContactFormSelectorPage>),
     };
 }
 

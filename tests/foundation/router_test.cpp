@@ -218,8 +218,8 @@ TEST(AppRoutes, HomePathsShowTheTabsOnTheirTab)
 
     // Routes whose screens are still to come answer as an unknown location does.
     const UserProfileSnippet author{QStringLiteral("ada"), QStringLiteral("Ada"), QStringLiteral("u1")};
-    for (const Location& unbuilt : {Routes::signInOrUp(), Routes::privateProfile(), Routes::profile(author),
-                                    Routes::postById(QStringLiteral("p1")), Routes::contactFormSelector()}) {
+    for (const Location& unbuilt : {Routes::chooseUsername(), Routes::privateProfile(), Routes::profile(author),
+                                    Routes::postById(QStringLiteral("p1")), Routes::bugReport()}) {
         app.router().go(unbuilt);
         EXPECT_NE(qobject_cast<NotFoundPage*>(app.router().currentPage()), nullptr) << unbuilt.path.toStdString();
         EXPECT_EQ(app.router().location(), unbuilt.path);

@@ -1,0 +1,28 @@
+#include "views/keyed_label.h"
+
+#include "platform/l10n/localization.h"
+
+#include <QEvent>
+
+namespace oravel {
+
+KeyedLabel::KeyedLabel(TextKey key, QWidget* parent)
+    : QLabel(i18n(key), parent)
+    , key_(key)
+{
+}
+
+void KeyedLabel::setKey(TextKey key)
+{
+    key_ = key;
+    setText(i18n(key_));
+}
+
+void KeyedLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setText(i18n(key_));
+    QLabel::changeEvent(event);
+}
+
+}  // namespace oravel
