@@ -2,6 +2,9 @@
 
 #include "app/not_found_page.h"
 #include "app/routes.h"
+#include "content/posts/pages/post_by_id_page.h"
+#include "content/posts/pages/post_detail_page.h"
+#include "platform/log/named_logger.h"
 #include "side_drawer/side_drawer.h"
 #include "views/page_scaffold.h"
 #include "views/tabs.h"
@@ -28,6 +31,42 @@ QWidget* sideDrawerPage(const RouteState&)
     return page;
 }
 
+// The extra map in text form for the log: "{post: {…}, translate: true}".
+QString extraText(const QVariant& extra)
+{
+    if (extra.typeId() != QMetaType::QVariantMap)
+        return extra.isValid() ? extra.toString() : QStringLiteral("null");
+    const QVariantMap map = extra.toMap();
+    QStringList entries;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        QString value;
+        if (it.value().metaType() == QMetaType::fromType<AnyPost>())
+            value = asPost(it.value().value<AnyPost>()).toString();
+        else if (it.value().typeId() == QMetaType::Bool)
+            value = it.value().toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        else
+            value = it.value().toString();
+        entries.append(it.key() + QStringLiteral(": ") + value);
+    }
+    return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+// A "/post" location without its post cannot be built: it reads as a page
+// that is not there.
+QWidget* postPage(const RouteState& state)
+{
+    NamedLogger::get(QStringLiteral("App")).log(QStringLiteral("Extra: ") + extraText(state.extra));
+    const auto args = Routes::postArgs(state);
+    if (!args)
+        return RouteTable::notFound()(state);
+    return new PostDetailPage(args->post, args->translate);
+}
+
+QWidget* postByIdPage(const RouteState& state)
+{
+    return new PostByIdPage(Routes::postId(state));
+}
+
 }  // namespace
 
 QList<Route> RouteTable::routes()
@@ -36,6 +75,8 @@ QList<Route> RouteTable::routes()
         named(RouteName::Home, tabsOn(Tabs::Tab::Posts)),
         named(RouteName::Posts, tabsOn(Tabs::Tab::Posts)),
         named(RouteName::MyPosts, tabsOn(Tabs::Tab::MyPosts)),
+        named(RouteName::Post, postPage),
+        named(RouteName::PostById, postByIdPage),
         named(RouteName::SideDrawer, sideDrawerPage),
     };
 }
