@@ -5,7 +5,6 @@
 #include "content/posts/views/date_published.h"
 #include "theme/style_roles.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace oravel {
@@ -17,14 +16,13 @@ CommentItem::CommentItem(const Content& comment, bool translate, QWidget* parent
     , body_(new Body(comment, translate, std::nullopt, this))
 {
     setObjectName(QStringLiteral("CommentItem"));
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(0, 0, 0, 0);
-    header->addWidget(author_, 1, Qt::AlignTop);
-    header->addWidget(date_, 0, Qt::AlignTop);
+    // One above the other: side by side, a long name squeezes the date in
+    // narrow panels and right-to-left layouts.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 6, 4, 6);
     column->setSpacing(6);
-    column->addLayout(header);
+    column->addWidget(author_);
+    column->addWidget(date_);
     column->addWidget(body_);
 }
 

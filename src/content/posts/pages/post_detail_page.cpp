@@ -171,6 +171,11 @@ void PostDetailPage::buildPanel(QWidget* host)
     connect(panelToggle_, &QToolButton::clicked, panel_,
             [this] { panel_->animateTo(panel_->position() > 0 ? 0.0 : 1.0); });
     panel_->setHeader(panelToggle_);
+    // The chevron points the way the panel will move.
+    connect(panel_, &SlidingPanel::positionChanged, this, [this](double position) {
+        panelToggle_->setProperty("iconName", position > 0 ? QStringLiteral("expand_more") : QStringLiteral("expand_less"));
+        tint(panelToggle_);
+    });
     const Post& post = asPost(post_);
     if (post.postId) {
         responses_ = new ResponseStream(post, 0, translate_);
