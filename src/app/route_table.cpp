@@ -5,6 +5,9 @@
 #include "auth/forgot_password_page.h"
 #include "auth/sign_in_or_up_page.h"
 #include "auth/verify_email_page.h"
+#include "content/posts/pages/post_by_id_page.h"
+#include "content/posts/pages/post_detail_page.h"
+#include "platform/log/named_logger.h"
 #include "side_drawer/pages/contact_form_selector_page.h"
 #include "side_drawer/side_drawer.h"
 #include "views/page_scaffold.h"
@@ -38,6 +41,42 @@ QWidget* plainPage(const RouteState&)
     return new Page;
 }
 
+// The extra map in text form for the log: "{post: {…}, translate: true}".
+QString extraText(const QVariant& extra)
+{
+    if (extra.typeId() != QMetaType::QVariantMap)
+        return extra.isValid() ? extra.toString() : QStringLiteral("null");
+    const QVariantMap map = extra.toMap();
+    QStringList entries;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        QString value;
+        if (it.value().metaType() == QMetaType::fromType<AnyPost>())
+            value = asPost(it.value().value<AnyPost>()).toString();
+        else if (it.value().typeId() == QMetaType::Bool)
+            value = it.value().toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        else
+            value = it.value().toString();
+        entries.append(it.key() + QStringLiteral(": ") + value);
+    }
+    return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+// A "/post" location without its post cannot be built: it reads as a page
+// that is not there.
+QWidget* postPage(const RouteState& state)
+{
+    NamedLogger::get(QStringLiteral("App")).log(QStringLiteral("Extra: ") + extraText(state.extra));
+    const auto args = Routes::postArgs(state);
+    if (!args)
+        return RouteTable::notFound()(state);
+    return new PostDetailPage(args->post, args->translate);
+}
+
+QWidget* postByIdPage(const RouteState& state)
+{
+    return new PostByIdPage(Routes::postId(state));
+}
+
 }  // namespace
 
 QList<Route> RouteTable::routes()
@@ -46,6 +85,8 @@ QList<Route> RouteTable::routes()
         named(RouteName::Home, tabsOn(Tabs::Tab::Posts)),
         named(RouteName::Posts, tabsOn(Tabs::Tab::Posts)),
         named(RouteName::MyPosts, tabsOn(Tabs::Tab::MyPosts)),
+        named(RouteName::Post, postPage),
+        named(RouteName::PostById, postByIdPage),
         named(RouteName::SideDrawer, sideDrawerPage),
         named(RouteName::SignInOrUp, plainPage<SignInOrUpPage>),
         named(RouteName::VerifyEmail, plainPage<VerifyEmailPage>),

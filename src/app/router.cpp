@@ -1,5 +1,7 @@
 #include "app/router.h"
 
+#include "app/back_result.h"
+
 #include "views/overlay_layer.h"
 #include "views/overlay_stack.h"
 
@@ -160,7 +162,8 @@ bool Router::back()
         return false;
     if (overlays_ && overlays_->count() > 0)
         return overlays_->dismissTop();
-    return pop();
+    const auto* page = pages_.isEmpty() ? nullptr : dynamic_cast<const BackResult*>(pages_.last().widget.data());
+    return pop(page ? page->backResult() : QVariant());
 }
 
 QString Router::stamp() const

@@ -59,6 +59,12 @@ int SlidingPanel::openHeight() const
     return parentWidget() ? qMin(open_, parentWidget()->height()) : open_;
 }
 
+void SlidingPanel::setOpenHeight(int height)
+{
+    open_ = height;
+    place();
+}
+
 int SlidingPanel::currentHeight() const
 {
     return collapsed_ + int(std::lround(position_ * (openHeight() - collapsed_)));

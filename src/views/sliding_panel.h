@@ -29,6 +29,8 @@ public:
     int currentHeight() const;
     int collapsedHeight() const { return collapsed_; }
     int openHeight() const;
+    // The fully open height follows the window; the panel keeps its position.
+    void setOpenHeight(int height);
     bool isAnimating() const;
 
     // The resting place for a released drag.

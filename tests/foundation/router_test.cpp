@@ -2,6 +2,7 @@
 #include "app/navigator_key.h"
 #include "app/not_found_page.h"
 #include "app/router.h"
+#include "content/posts/pages/post_by_id_page.h"
 #include "app/routes.h"
 #include "side_drawer/side_drawer.h"
 #include "views/tabs.h"
@@ -215,11 +216,13 @@ TEST(AppRoutes, HomePathsShowTheTabsOnTheirTab)
     }
     app.router().go(Routes::sideDrawer());
     EXPECT_NE(app.router().currentPage()->findChild<SideDrawer*>(), nullptr);
+    app.router().go(Routes::postById(QStringLiteral("p1")));
+    EXPECT_NE(qobject_cast<PostByIdPage*>(app.router().currentPage()), nullptr);
 
     // Routes whose screens are still to come answer as an unknown location does.
     const UserProfileSnippet author{QStringLiteral("ada"), QStringLiteral("Ada"), QStringLiteral("u1")};
     for (const Location& unbuilt : {Routes::chooseUsername(), Routes::privateProfile(), Routes::profile(author),
-                                    Routes::postById(QStringLiteral("p1")), Routes::bugReport()}) {
+                                    Routes::bugReport()}) {
         app.router().go(unbuilt);
         EXPECT_NE(qobject_cast<NotFoundPage*>(app.router().currentPage()), nullptr) << unbuilt.path.toStdString();
         EXPECT_EQ(app.router().location(), unbuilt.path);

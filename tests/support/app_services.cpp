@@ -15,7 +15,7 @@
 
 namespace oravel::testing {
 
-AppServices::AppServices()
+AppServices::AppServices(Backend backend)
     : previousDataDir_(qgetenv("ORAVEL_DATA_DIR"))
     , previousConfigDir_(qgetenv("ORAVEL_CONFIG_DIR"))
 {
@@ -25,7 +25,7 @@ AppServices::AppServices()
     PluginRegistry::global().clear();
     registerGeneratedPlugins(PluginRegistry::global());
     await(connection().connect());
-    if (!connection().embedded())
+    if (backend == Backend::Embedded && !connection().embedded())
         throw std::logic_error("AppServices expects the embedded backend; unset the emulator variables");
 }
 
@@ -54,6 +54,11 @@ AccountService& AppServices::accounts() const
 PreferenceStore& AppServices::preferences() const
 {
     return PluginRegistry::global().require<PreferenceStore>();
+}
+
+bool AppServices::isEmbedded() const
+{
+    return connection().embedded() != nullptr;
 }
 
 EmbeddedBackend& AppServices::embedded() const

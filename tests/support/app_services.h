@@ -22,7 +22,12 @@ namespace oravel::testing {
 // Destroying it clears the registry again.
 class AppServices {
 public:
-    AppServices();
+    // Embedded: always a fresh embedded backend. AsConfigured: the servers the
+    // emulator variables name when they are set (contract suites run
+    // unchanged against an external oravel-server), else the embedded one.
+    enum class Backend { Embedded, AsConfigured };
+
+    explicit AppServices(Backend backend = Backend::Embedded);
     ~AppServices();
 
     BackendConnection& connection() const;
@@ -30,6 +35,8 @@ public:
     AccountService& accounts() const;
     PreferenceStore& preferences() const;
     EmbeddedBackend& embedded() const;
+
+    bool isEmbedded() const;
 
     // Writes a document as the server itself, past the access rules: data
     // that other members made.

@@ -2,21 +2,11 @@
 
 #include "content/posts/models/post_list.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QScrollBar>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace oravel {
 
 namespace {
-
-// Cards keep a readable line length on wide windows.
-constexpr int maxColumnWidth = 760;
-constexpr int columnMargin = 12;
-constexpr int itemSpacing = 12;
 
 QWidget* unknownTypeItem()
 {
@@ -34,177 +24,53 @@ QWidget* unreadableItem()
     return placeholder;
 }
 
-// The widgets of an item that Tab stops at, in the order they were made
-// (top to bottom, as they are shown). The focus chain itself is no guide once
-// it has been reordered.
-QList<QWidget*> focusStops(QWidget* item)
-{
-    QList<QWidget*> stops;
-    for (QWidget* child : item->findChildren<QWidget*>())
-        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(item))
-            stops.append(child);
-    return stops;
-}
-
 }  // namespace
 
 PostStream::PostStream(QString listId, PostList& list, PostCardOptions cardOptions, QWidget* parent)
-    : QScrollArea(parent)
-    , listId_(std::move(listId))
+    : PagedStream(std::move(listId), parent)
     , list_(list)
     , cardOptions_(std::move(cardOptions))
-    , column_(new QWidget)
-    , columnLayout_(new QVBoxLayout(column_))
 {
-    setObjectName(listId_);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The scroll area draws no focus of its own: Tab goes from card to card.
-    setFocusPolicy(Qt::NoFocus);
-    column_->setObjectName(QStringLiteral("postStreamColumn"));
-    column_->setMaximumWidth(maxColumnWidth);
-    columnLayout_->setContentsMargins(columnMargin, columnMargin, columnMargin, columnMargin);
-    columnLayout_->setSpacing(itemSpacing);
-    columnLayout_->addStretch(1);
-
-    // The column stays centred when the window is wider than it.
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(column_);
-    setWidget(holder);
-
-    connect(&list_, &PostList::itemsChanged, this, &PostStream::refresh);
+    connect(&list_, &PostList::itemsChanged, this, [this] {
+        cardOptions_.progressLookup = list_.progress();
+        refresh();
+    });
     connect(&list_, &PostList::progressChanged, this, &PostStream::applyProgress);
     cardOptions_.progressLookup = list_.progress();
     refresh();
 }
 
-void PostStream::refresh()
+QList<PagedStream::Entry> PostStream::entries() const
 {
-    cardOptions_.progressLookup = list_.progress();
-    QStringList order;
-    order.reserve(list_.items().size());
-    QHash<QString, Item> kept;
-    bool added = false;
-    for (const PostListItem& entry : list_.items()) {
-        Item item = items_.take(entry.id);
-        if (item.widget && item.updateTime != entry.updateTime) {
-            item.widget->deleteLater();
-            item.widget = nullptr;
-        }
-        if (!item.widget) {
-            item.widget = buildItem(entry);
-            item.updateTime = entry.updateTime;
-            added = true;
-        }
-        kept.insert(entry.id, item);
-        order.append(entry.id);
-    }
-    for (const Item& gone : std::as_const(items_))
-        gone.widget->deleteLater();
-    const bool moved = added || order != order_ || !items_.isEmpty();
-    items_ = std::move(kept);
-    place(order);
-    if (moved)
-        chainFocus();
-    fetchMoreIfDue();
+    QList<Entry> entries;
+    entries.reserve(list_.items().size());
+    for (const PostListItem& item : list_.items())
+        entries.append({item.id, item.updateTime});
+    return entries;
 }
 
-QWidget* PostStream::buildItem(const PostListItem& item) const
+QWidget* PostStream::buildItem(int index) const
 {
-    QWidget* widget = nullptr;
+    const PostListItem& item = list_.items().at(index);
     switch (item.kind) {
     case PostListItem::Kind::Post:
-        widget = new PostCard(*item.post, cardOptions_);
-        break;
+        return new PostCard(*item.post, cardOptions_);
     case PostListItem::Kind::UnknownCategory:
-        widget = unknownTypeItem();
-        break;
+        return unknownTypeItem();
     case PostListItem::Kind::Unreadable:
-        widget = unreadableItem();
         break;
     }
-    return widget;
+    return unreadableItem();
 }
 
-// Styled in its place and laid out at the column's width before it is
-// shown, so an item's first frame has its final height.
-void PostStream::fitToColumn(QWidget* item) const
+bool PostStream::hasMore() const
 {
-    item->ensurePolished();
-    const int width = columnContentWidth();
-    item->resize(width, item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height());
+    return list_.hasMore();
 }
 
-int PostStream::columnContentWidth() const
+void PostStream::fetchNextPage()
 {
-    return qMin(viewport()->width(), maxColumnWidth) - 2 * columnMargin;
-}
-
-// Moves only what changed place, so appending a page touches only the new
-// items. New items count in the column's height before they are shown (a
-// layout leaves hidden widgets out), the column is laid out at once at its
-// full height, and only then are they shown: shown first, they would be
-// squeezed into the old height and grow a pass later.
-void PostStream::place(const QStringList& order)
-{
-    QList<QWidget*> added;
-    for (int index = 0; index < order.size(); ++index) {
-        QWidget* widget = items_.value(order[index]).widget;
-        if (index < order_.size() && order_[index] == order[index] && columnLayout_->indexOf(widget) == index)
-            continue;
-        if (!widget->parent()) {
-            QSizePolicy policy = widget->sizePolicy();
-            policy.setRetainSizeWhenHidden(true);
-            widget->setSizePolicy(policy);
-            added.append(widget);
-        }
-        columnLayout_->removeWidget(widget);
-        columnLayout_->insertWidget(index, widget);
-        widget->installEventFilter(this);
-    }
-    order_ = order;
-    for (QWidget* widget : std::as_const(added))
-        fitToColumn(widget);
-
-    // The holder's layout still has the column's old height in its cache.
-    column_->updateGeometry();
-    QWidget* holder = widget();
-    const int width = viewport()->width();
-    restoring_ = true;
-    holder->resize(width, qMax(viewport()->height(), holder->heightForWidth(width)));
-    restoring_ = false;
-    restorePosition();
-    if (holder->isVisible()) {
-        for (QWidget* widget : std::as_const(added))
-            widget->show();
-    }
-}
-
-// Tab goes through the list card by card, in the order the cards are shown,
-// whatever order they were built in.
-void PostStream::setFocusAfter(QWidget* widget)
-{
-    focusAfter_ = widget;
-    chainFocus();
-}
-
-void PostStream::chainFocus()
-{
-    QWidget* previous = nullptr;
-    if (focusAfter_) {
-        const QList<QWidget*> before = focusStops(focusAfter_);
-        previous = before.isEmpty() ? nullptr : before.last();
-    }
-    for (const QString& id : std::as_const(order_)) {
-        for (QWidget* stop : focusStops(items_.value(id).widget)) {
-            if (previous)
-                QWidget::setTabOrder(previous, stop);
-            previous = stop;
-        }
-    }
+    list_.fetchNextPage();
 }
 
 void PostStream::applyProgress()
@@ -221,105 +87,13 @@ void PostStream::setTranslate(bool translate)
         card->setTranslate(translate);
 }
 
-void PostStream::setFetchMoreArmed(bool armed)
-{
-    fetchMoreArmed_ = armed;
-    fetchMoreIfDue();
-}
-
-// Every card is built as soon as its document loads, so the last loaded item
-// is always built: the next page is due whenever the page armed it and more
-// remain.
-void PostStream::fetchMoreIfDue()
-{
-    if (!fetchMoreArmed_ || !list_.hasMore() || order_.isEmpty())
-        return;
-    list_.fetchNextPage();
-    fetchMoreArmed_ = false;
-    if (onFetchMore_)
-        onFetchMore_();
-}
-
-QWidget* PostStream::itemAt(int index) const
-{
-    if (index < 0 || index >= order_.size())
-        return nullptr;
-    return items_.value(order_[index]).widget;
-}
-
 QList<PostCard*> PostStream::cards() const
 {
     QList<PostCard*> result;
-    for (const QString& id : order_)
-        if (auto* card = qobject_cast<PostCard*>(items_.value(id).widget))
+    for (QWidget* item : items())
+        if (auto* card = qobject_cast<PostCard*>(item))
             result.append(card);
     return result;
-}
-
-PostStream::ReadingPosition PostStream::readingPosition() const
-{
-    const int top = verticalScrollBar()->value() - column_->y();
-    // Items are stacked top to bottom: the first one reaching below the top.
-    auto first = std::partition_point(order_.cbegin(), order_.cend(), [&](const QString& id) {
-        return items_.value(id).widget->geometry().bottom() < top;
-    });
-    if (first == order_.cend())
-        return {};
-    return {*first, top - items_.value(*first).widget->y()};
-}
-
-void PostStream::scrollContentsBy(int dx, int dy)
-{
-    QScrollArea::scrollContentsBy(dx, dy);
-    if (!restoring_)
-        rememberPosition();
-}
-
-void PostStream::rememberPosition()
-{
-    position_ = readingPosition();
-}
-
-// Scrolls so that the remembered item is as far into the view as it was.
-void PostStream::restorePosition()
-{
-    if (position_.id.isEmpty())
-        return;
-    const QWidget* anchor = items_.value(position_.id).widget;
-    if (!anchor) {
-        rememberPosition();  // the item went: read on from where the view is
-        return;
-    }
-    restoring_ = true;
-    verticalScrollBar()->setValue(column_->y() + anchor->y() + position_.into);
-    restoring_ = false;
-}
-
-// The layout moves items when heights change (a page above, a resize, a
-// theme or language); each time the view follows the item being read.
-bool PostStream::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool holder = watched == widget();
-    const bool item = watched->parent() == column_;
-    const bool layoutEvent = (holder && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) ||
-                             (item && (event->type() == QEvent::Resize || event->type() == QEvent::Move));
-    if (!layoutEvent)
-        return QScrollArea::eventFilter(watched, event);
-    const bool wasRestoring = restoring_;
-    restoring_ = true;
-    const bool handled = QScrollArea::eventFilter(watched, event);
-    restoring_ = wasRestoring;
-    if (!wasRestoring)
-        restorePosition();
-    return handled;
-}
-
-void PostStream::resizeEvent(QResizeEvent* event)
-{
-    restoring_ = true;
-    QScrollArea::resizeEvent(event);
-    restoring_ = false;
-    restorePosition();
 }
 
 }  // namespace oravel

@@ -57,6 +57,11 @@ void PostStreamPage::setTranslate(bool translate)
         stream_->setTranslate(translate);
 }
 
+bool PostStreamPage::fetchMoreArmed() const
+{
+    return stream_ && stream_->fetchMoreArmed();
+}
+
 void PostStreamPage::render()
 {
     const PostList::State state = list_->state();
@@ -78,8 +83,6 @@ void PostStreamPage::showStream()
         options.bodyMaxLines = bodyMaxLines;
         options.showAuthor = true;
         stream_ = new PostStream(listId, *list_, options);
-        stream_->setOnFetchMore([this] { fetchMoreArmed_ = false; });
-        connect(stream_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PostStreamPage::onScrolled);
         bodyHost_->addWidget(stream_);
         stream_->setFocusAfter(topBar());  // now that both are in one window
     }
@@ -124,17 +127,6 @@ void PostStreamPage::dropStatusView()
     bodyHost_->removeWidget(statusView_);
     statusView_->deleteLater();
     statusView_ = nullptr;
-}
-
-// Near the end (within a fifth of the window's height) the next page is armed.
-void PostStreamPage::onScrolled()
-{
-    const QScrollBar* bar = stream_->verticalScrollBar();
-    const double remaining = bar->maximum() - bar->value();
-    if (remaining > 0.2 * window()->height())
-        return;
-    fetchMoreArmed_ = true;
-    stream_->setFetchMoreArmed(true);
 }
 
 void PostStreamPage::hideEvent(QHideEvent* event)

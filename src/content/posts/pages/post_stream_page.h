@@ -28,7 +28,7 @@ public:
     PostList& list() const { return *list_; }
     bool translate() const { return translate_; }
     void setTranslate(bool translate);
-    bool fetchMoreArmed() const { return fetchMoreArmed_; }
+    bool fetchMoreArmed() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,7 +40,6 @@ private:
     void showStatus(PostList::State state);
     QWidget* buildStatusView(PostList::State state) const;
     void dropStatusView();
-    void onScrolled();
 
     PostList* list_;
     QStackedWidget* bodyHost_;
@@ -48,7 +47,6 @@ private:
     QWidget* statusView_ = nullptr;
     PostList::State shownState_ = PostList::State::Loading;
     bool translate_ = false;
-    bool fetchMoreArmed_ = false;
     bool leftForAnotherPage_ = false;
 };
 

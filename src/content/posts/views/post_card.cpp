@@ -88,8 +88,10 @@ PostCard::PostCard(AnyPost post, PostCardOptions options, QWidget* parent)
         column()->addSpacing(8);
         addWidget(new Author(asPost(post_).author, this));
     }
-    addWidget(divider());
-    addFooter();
+    if (options_.showFooter) {
+        addWidget(divider());
+        addFooter();
+    }
     retranslate();
 }
 
@@ -111,9 +113,11 @@ void PostCard::addHeader()
     column()->addLayout(header);
 
     title_ = new Title(asPost(post_), options_.translate, this);
-    title_->setCursor(Qt::PointingHandCursor);
-    title_->setFocusPolicy(Qt::TabFocus);
-    connect(title_, &Title::tapped, this, [this] { fireAndForget(this, openPost()); });
+    if (options_.titleOpensPost) {
+        title_->setCursor(Qt::PointingHandCursor);
+        title_->setFocusPolicy(Qt::TabFocus);
+        connect(title_, &Title::tapped, this, [this] { fireAndForget(this, openPost()); });
+    }
     addWidget(title_);
 }
 

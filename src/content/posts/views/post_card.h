@@ -32,6 +32,8 @@ struct PostCardOptions {
     bool showBody = true;
     std::optional<int> bodyMaxLines = {};  // none = 10000
     bool showAuthor = true;
+    bool showFooter = true;      // the dates and counts under the card
+    bool titleOpensPost = true;  // false on the post's own page
 };
 
 // One post in a list: the reading progress of a signed-in member, the

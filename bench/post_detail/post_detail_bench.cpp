@@ -1,0 +1,408 @@
+// Post detail figures on the embedded backend.
+//
+//   post_detail_bench [--posts N] [--openings N] [--data DIR]
+//
+// Seeds DIR (default: a folder beside the binary, reused between runs) with N
+// generated posts, one post with 200 responses and one post with a
+// 10,000-character body, then runs the app's start-up offscreen and measures:
+//
+//  - opening the post with 200 responses: from the push a card's title makes
+//    to the post card painted, and to the first response painted (median and
+//    longest over the openings);
+//  - another client's response (written by the server itself, as another
+//    app's write lands) until it is painted in the open page;
+//  - scrolling the long post a little every 16 ms frame: the UI thread's busy
+//    time between frame ticks (median, 95th percentile, longest).
+
+#include "generated_plugin_registrant.h"
+#include "main_window.h"
+
+#include "app/navigator.h"
+#include "app/routes.h"
+#include "backend/content_seeder.h"
+#include "backend/document_store.h"
+#include "content/comments/views/comment_item.h"
+#include "content/posts/models/post_store.h"
+#include "content/posts/pages/post_detail_page.h"
+#include "content/posts/views/body.h"
+#include "content/posts/views/post_card.h"
+#include "core/write.h"
+#include "main/main.h"
+#include "platform/backend/backend_connection.h"
+#include "platform/backend/embedded_backend.h"
+#include "platform/l10n/localization.h"
+#include "platform/system/plugin_registry.h"
+#include "theme/theme.h"
+#include "theme/theme_tokens.h"
+#include "views/sliding_panel.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using oravel::core::Value;
+
+const QString discussedPost = QStringLiteral("bench-discussed");
+const QString longPost = QStringLiteral("bench-long");
+constexpr int responses = 200;
+
+void line(const QString& text)
+{
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+Value timestampAt(int minute)
+{
+    const QDateTime when(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC);
+    return Value::timestamp(oravel::core::Timestamp::fromDateTime(when.addSecs(minute * 60LL)));
+}
+
+oravel::core::ValueMap author()
+{
+    return {{"id", Value::string("bench-member")},
+            {"username", Value::string("benchwatch")},
+            {"displayName", Value::string("Bench Watch")}};
+}
+
+oravel::core::ValueMap postFields(const QString& body)
+{
+    return {{"author", Value::map(author())},          {"title", Value::string("Lights over the ridge")},
+            {"body", Value::string(body)},             {"category", Value::string("news")},
+            {"status", Value::string("published")},    {"statusContext", Value::string("")},
+            {"datePublished", timestampAt(0)},         {"views", Value::integer(0)},
+            {"responses", Value::integer(responses)}};
+}
+
+oravel::core::ValueMap responseFields(const QString& postId, const QString& body, int minute)
+{
+    return {{"author", Value::map(author())}, {"body", Value::string(body)},
+            {"postId", Value::string(postId)}, {"status", Value::string("published")},
+            {"statusContext", Value::string("")}, {"datePublished", timestampAt(minute)}};
+}
+
+QString longBody()
+{
+    const QString sentence = QStringLiteral("The lights hovered over the ridge, then drifted north towards the lake. ");
+    return sentence.repeated(10000 / sentence.size() + 1).left(10000);
+}
+
+void ensureSeeded(const QString& dir, qint64 posts)
+{
+    QFile marker(dir + QStringLiteral("/seeded-posts"));
+    if (marker.open(QIODevice::ReadOnly) && marker.readAll().trimmed().toLongLong() == posts) {
+        line(QStringLiteral("using the %1 posts already seeded in %2").arg(posts).arg(dir));
+        return;
+    }
+    marker.close();
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        oravel::backend::DocumentStore store(oravel::backend::DocumentStore::Options{dir});
+        oravel::backend::ContentSeeder::Options options;
+        options.posts = posts;
+        options.responsesPerPost = 0;
+        options.repliesPerResponse = 0;
+        oravel::backend::ContentSeeder::seed(store, options);
+        QList<oravel::core::Write> writes;
+        const auto path = [](const QString& text) { return oravel::core::ResourcePath::parse(text); };
+        writes.append(oravel::core::Write::set(path("posts/" + discussedPost),
+                                               postFields(QStringLiteral("Three lights, seen by many."))));
+        for (int i = 0; i < responses; ++i)
+            writes.append(oravel::core::Write::set(
+                path(QStringLiteral("posts/%1/responses/r%2").arg(discussedPost).arg(i, 3, 10, QChar('0'))),
+                responseFields(discussedPost, QStringLiteral("Seen from the pier too, at %1.").arg(i), i)));
+        writes.append(oravel::core::Write::set(path("posts/" + longPost), postFields(longBody())));
+        store.commit(writes);
+    }
+    marker.open(QIODevice::WriteOnly);
+    marker.write(QByteArray::number(posts));
+    line(QStringLiteral("seeded %1 posts in %2 s").arg(posts).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+}
+
+// Spins the event loop until the condition holds; false after the time-out.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+struct Figures {
+    QList<double> values;
+    void add(double value) { values.append(value); }
+    double at(double share)
+    {
+        std::sort(values.begin(), values.end());
+        return values.isEmpty() ? -1.0 : values.at(qsizetype(share * (values.size() - 1)));
+    }
+};
+
+// Notes the first paint of a post card and of a comment item (optionally
+// one showing a given text) after it is armed.
+class PaintWatch : public QObject {
+public:
+    PaintWatch() { qApp->installEventFilter(this); }
+
+    void arm(QString wantedResponse = {})
+    {
+        wanted_ = std::move(wantedResponse);
+        postMs = responseMs = -1;
+        clock.start();
+    }
+
+    QElapsedTimer clock;
+    qint64 postMs = -1;
+    qint64 responseMs = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !clock.isValid())
+            return false;
+        if (postMs < 0 && qobject_cast<oravel::PostCard*>(watched) && inDetailPage(watched))
+            postMs = clock.elapsed();
+        if (responseMs < 0) {
+            if (auto* item = qobject_cast<oravel::CommentItem*>(watched)) {
+                if (wanted_.isEmpty() || item->body()->linkedText().text == wanted_)
+                    responseMs = clock.elapsed();
+            }
+        }
+        return false;
+    }
+
+private:
+    static bool inDetailPage(QObject* object)
+    {
+        for (QObject* at = object; at; at = at->parent())
+            if (qobject_cast<oravel::PostDetailPage*>(at))
+                return true;
+        return false;
+    }
+
+    QString wanted_;
+};
+
+oravel::AnyPost loadPost(const QString& id)
+{
+    std::optional<oravel::AnyPost> post;
+    bool done = false;
+    auto task = [](QString id, std::optional<oravel::AnyPost>& out, bool& done) -> QCoro::Task<> {
+        out = co_await oravel::PostStore::get(id);
+        done = true;
+    }(id, post, done);
+    waitFor([&] { return done; });
+    return post.value();
+}
+
+void measureOpenings(PaintWatch& watch, int openings)
+{
+    const oravel::AnyPost post = loadPost(discussedPost);
+    Figures toPost, toResponse;
+    for (int i = 0; i < openings; ++i) {
+        watch.arm();
+        oravel::Navigator::push(oravel::Routes::post(post, false));
+        if (!waitFor([&] { return watch.postMs >= 0 && watch.responseMs >= 0; })) {
+            line(QStringLiteral("opening %1 timed out").arg(i));
+            return;
+        }
+        toPost.add(watch.postMs);
+        toResponse.add(watch.responseMs);
+        oravel::Navigator::pop();
+        waitFor([] { return false; }, 100);  // let the closed page go
+    }
+    line(QStringLiteral("openings of a post with %1 responses: %2").arg(responses).arg(openings));
+    line(QStringLiteral("push to post drawn, median:          %1 ms").arg(toPost.at(0.5)));
+    line(QStringLiteral("push to post drawn, longest:         %1 ms").arg(toPost.at(1.0)));
+    line(QStringLiteral("push to first response, median:      %1 ms").arg(toResponse.at(0.5)));
+    line(QStringLiteral("push to first response, longest:     %1 ms").arg(toResponse.at(1.0)));
+}
+
+void measureLiveResponses(PaintWatch& watch, int count)
+{
+    const oravel::AnyPost post = loadPost(discussedPost);
+    oravel::Navigator::push(oravel::Routes::post(post, false));
+    watch.arm();
+    waitFor([&] { return watch.responseMs >= 0; });
+    waitFor([] { return false; }, 500);
+    auto& store = oravel::PluginRegistry::global().require<oravel::BackendConnection>().embedded()->store();
+    Figures arrival;
+    for (int i = 0; i < count; ++i) {
+        const QString body = QStringLiteral("Another member saw it as well (%1).").arg(i);
+        watch.arm(body);
+        store.commit({oravel::core::Write::set(
+            oravel::core::ResourcePath::parse(QStringLiteral("posts/%1/responses/live%2-%3")
+                                                  .arg(discussedPost)
+                                                  .arg(QDateTime::currentMSecsSinceEpoch())
+                                                  .arg(i)),
+            responseFields(discussedPost, body, 100000 + int(QDateTime::currentSecsSinceEpoch() % 100000) + i))});
+        if (!waitFor([&] { return watch.responseMs >= 0; }, 10000)) {
+            line(QStringLiteral("live response %1 did not arrive").arg(i));
+            break;
+        }
+        arrival.add(watch.responseMs);
+        waitFor([] { return false; }, 200);
+    }
+    oravel::Navigator::pop();
+    line(QStringLiteral("another client's response to drawn, median:  %1 ms").arg(arrival.at(0.5)));
+    line(QStringLiteral("another client's response to drawn, longest: %1 ms").arg(arrival.at(1.0)));
+}
+
+// Busy time of the UI thread between two 16 ms ticks, while the long post is
+// scrolled a little every tick from top to bottom.
+void measureScrolling()
+{
+    const oravel::AnyPost post = loadPost(longPost);
+    oravel::Navigator::push(oravel::Routes::post(post, false));
+    QPointer<oravel::PostDetailPage> page;
+    // The page just pushed: the one shown (closed ones may still be on their way out).
+    waitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (auto* candidate : top->findChildren<oravel::PostDetailPage*>())
+                if (candidate->isVisible() && oravel::asPost(candidate->post()).postId == longPost)
+                    page = candidate;
+        return !page.isNull();
+    });
+    waitFor([] { return false; }, 500);
+    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    bar->setValue(0);
+
+    QElapsedTimer busySince;
+    qint64 busyNs = 0;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { busySince.start(); });
+    auto asleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+        if (busySince.isValid())
+            busyNs += busySince.nsecsElapsed();
+        busySince.invalidate();
+    });
+    Figures frames;
+    bool started = false;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (busySince.isValid())
+            busyNs += busySince.nsecsElapsed();
+        if (started)
+            frames.add(busyNs / 1e6);
+        busyNs = 0;
+        busySince.start();
+        if (bar->value() >= bar->maximum()) {
+            tick.stop();
+            return;
+        }
+        started = true;
+        bar->setValue(bar->value() + 40);
+    });
+    tick.start(16);
+    waitFor([&] { return !tick.isActive(); }, 120000);
+    QObject::disconnect(awake);
+    QObject::disconnect(asleep);
+    line(QStringLiteral("scrolling a %1-character post: %2 frames over %3 px")
+             .arg(oravel::asPost(post).body.size())
+             .arg(frames.values.size())
+             .arg(bar->maximum()));
+    line(QStringLiteral("frame time, median:                  %1 ms").arg(frames.at(0.5), 0, 'f', 2));
+    line(QStringLiteral("frame time, 95th percentile:         %1 ms").arg(frames.at(0.95), 0, 'f', 2));
+    line(QStringLiteral("frame time, longest:                 %1 ms").arg(frames.at(1.0), 0, 'f', 2));
+    oravel::Navigator::pop();
+}
+
+// Shows the discussed post for a picture of the screen: in a theme and a
+// language, its panel collapsed or open, for the given seconds.
+int hold(int seconds, bool dark, const QString& language, bool panelOpen)
+{
+    if (dark)
+        oravel::Theme::instance().apply(oravel::darkThemeData());
+    oravel::Localization::instance().setLanguage(language);
+    oravel::Navigator::push(oravel::Routes::post(loadPost(discussedPost), false));
+    waitFor([] { return false; }, 1500);
+    if (panelOpen) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* page = top->findChild<oravel::PostDetailPage*>())
+                page->panel()->animateTo(oravel::SlidingPanel::snapPoint);
+    }
+    waitFor([] { return false; }, seconds * 1000);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    // The plain Unix event loop reports each wake-up and each wait, which is
+    // what the frame times are measured between.
+    qputenv("QT_NO_GLIB", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Oravel"));
+    QApplication::setOrganizationName(QStringLiteral("Oravel"));
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("posts"), QStringLiteral("Posts in the store."), QStringLiteral("N"), QStringLiteral("100000")});
+    parser.addOption({QStringLiteral("openings"), QStringLiteral("Times the post is opened."), QStringLiteral("N"), QStringLiteral("15")});
+    parser.addOption({QStringLiteral("data"), QStringLiteral("Data folder (reused)."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("hold"), QStringLiteral("Only show the post for S seconds."), QStringLiteral("S")});
+    parser.addOption({QStringLiteral("dark"), QStringLiteral("With --hold: the dark theme.")});
+    parser.addOption({QStringLiteral("open"), QStringLiteral("With --hold: the responses panel open.")});
+    parser.addOption({QStringLiteral("language"), QStringLiteral("With --hold: the interface language."), QStringLiteral("CODE"), QStringLiteral("en")});
+    parser.addHelpOption();
+    parser.process(application);
+    const qint64 posts = parser.value(QStringLiteral("posts")).toLongLong();
+    const QString dataDir = parser.isSet(QStringLiteral("data"))
+        ? parser.value(QStringLiteral("data"))
+        : QCoreApplication::applicationDirPath() + QStringLiteral("/post-detail-bench-data-") + QString::number(posts);
+    ensureSeeded(dataDir, posts);
+    // A copy, so live responses written here never change the seeded folder.
+    const QString runDir = QDir::tempPath() + QStringLiteral("/oravel-post-detail-bench-run");
+    QDir(runDir).removeRecursively();
+    QDir().mkpath(runDir);
+    for (const QString& name : QDir(dataDir).entryList(QDir::Files))
+        QFile::copy(dataDir + QLatin1Char('/') + name, runDir + QLatin1Char('/') + name);
+    const QString configDir = QDir::tempPath() + QStringLiteral("/oravel-post-detail-bench-config");
+    QDir(configDir).removeRecursively();
+    qputenv("ORAVEL_DATA_DIR", runDir.toUtf8());
+    qputenv("ORAVEL_CONFIG_DIR", configDir.toUtf8());
+    qputenv("ORAVEL_NO_KEYCHAIN", "1");
+
+    oravel::MainWindow window;
+    window.resize(480, 900);
+    oravel::registerGeneratedPlugins(oravel::PluginRegistry::global());
+    window.show();
+    auto startup = oravel::main(window, oravel::PluginRegistry::global());
+    if (!waitFor([&] { return oravel::Navigator::canPop() || window.findChild<QWidget*>(QStringLiteral("PostStreamPage")); },
+                 120000)) {
+        line(QStringLiteral("the app did not start"));
+        return 1;
+    }
+    if (parser.isSet(QStringLiteral("hold")))
+        return hold(parser.value(QStringLiteral("hold")).toInt(), parser.isSet(QStringLiteral("dark")),
+                    parser.value(QStringLiteral("language")), parser.isSet(QStringLiteral("open")));
+    line(QStringLiteral("posts in store:                      %1").arg(posts));
+    PaintWatch watch;
+    measureOpenings(watch, parser.value(QStringLiteral("openings")).toInt());
+    measureLiveResponses(watch, 10);
+    measureScrolling();
+    return 0;
+}

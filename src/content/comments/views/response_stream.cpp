@@ -1,0 +1,147 @@
+#include "content/comments/views/response_stream.h"
+
+#include "app/platform_services.h"
+#include "content/comments/views/comment_stream.h"
+#include "content/views/is_fetching.h"
+#include "content/views/query_error.h"
+#include "helpers/number_formatter.h"
+#include "platform/backend/account_service.h"
+#include "platform/l10n/localization.h"
+#include "platform/system/plugin_registry.h"
+#include "theme/style_roles.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace oravel {
+
+namespace {
+
+bool signedInAs(const QString& uid)
+{
+    const auto* accounts = PluginRegistry::global().find<AccountService>();
+    return accounts && accounts->currentUser() && accounts->currentUser()->uid == uid;
+}
+
+}  // namespace
+
+ResponseStream::ResponseStream(const Post& post, int listHeight, bool translate, QWidget* parent)
+    : QWidget(parent)
+    , count_(post.responses)
+    , listHeight_(listHeight)
+    , translate_(translate)
+    , postAuthor_(signedInAs(post.author.id))
+    , list_(new CommentList(CommentList::Kind::Responses, CommentList::responsesOf(post.postId.value_or(QString())),
+                            this))
+    , views_(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("ResponseStream"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(views_);
+    connect(list_, &CommentList::stateChanged, this, &ResponseStream::render);
+    render();
+}
+
+QString ResponseStream::headerText(std::optional<qint64> count)
+{
+    if (count == 1)
+        return i18n("posts.oneResponseCTA");
+    return formatCount(count.value_or(0)) + QLatin1Char(' ') + i18n("posts.multipleResponsesCTA");
+}
+
+QWidget* ResponseStream::shownView() const
+{
+    return views_->currentWidget();
+}
+
+void ResponseStream::render()
+{
+    switch (list_->state()) {
+    case CommentList::State::Loading:
+        showView(new IsFetching);
+        return;
+    case CommentList::State::Failed:
+        showView(new QueryError(i18nKey("responses.responses"), list_->errorText()));
+        return;
+    case CommentList::State::Empty:
+        if (!none_) {
+            none_ = new QLabel;
+            none_->setObjectName(QStringLiteral("zeroResponses"));
+            none_->setAlignment(Qt::AlignCenter);
+            none_->setWordWrap(true);
+            views_->addWidget(none_);
+            retranslate();
+        }
+        showView(none_);
+        return;
+    case CommentList::State::List:
+        break;
+    }
+    if (!listView_) {
+        listView_ = new QWidget;
+        auto* column = new QVBoxLayout(listView_);
+        column->setContentsMargins(0, 0, 0, 0);
+        header_ = new QLabel;
+        header_->setObjectName(QStringLiteral("responsesHeader"));
+        setTextRole(header_, TextRole::TitleLarge);
+        header_->setContentsMargins(12, 8, 12, 0);
+        stream_ = new CommentStream(listId, *list_, translate_);
+        stream_->setFixedHeight(qMax(0, listHeight_));
+        column->addWidget(header_);
+        column->addWidget(stream_);
+        column->addStretch(1);
+        views_->addWidget(listView_);
+        retranslate();
+    }
+    showView(listView_);
+}
+
+// The loading view and a failure are made afresh each time; the invitation
+// and the list are kept, so the list keeps its pages and position.
+void ResponseStream::showView(QWidget* view)
+{
+    if (transient_ && transient_ != view) {
+        views_->removeWidget(transient_);
+        transient_->deleteLater();
+        transient_ = nullptr;
+    }
+    if (view != none_ && view != listView_) {
+        transient_ = view;
+        views_->addWidget(view);
+    }
+    views_->setCurrentWidget(view);
+}
+
+void ResponseStream::setTranslate(bool translate)
+{
+    translate_ = translate;
+    if (stream_)
+        stream_->setTranslate(translate);
+}
+
+void ResponseStream::setListHeight(int height)
+{
+    listHeight_ = height;
+    if (stream_)
+        stream_->setFixedHeight(qMax(0, height));
+}
+
+void ResponseStream::retranslate()
+{
+    if (header_)
+        header_->setText(headerText(count_));
+    if (none_)
+        none_->setText(i18n("posts.zeroResponsesCTA"));
+}
+
+void ResponseStream::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+}  // namespace oravel

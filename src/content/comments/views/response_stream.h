@@ -1,0 +1,63 @@
+#pragma once
+
+#include "content/comments/models/comment_list.h"
+#include "content/posts/models/post.h"
+
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+
+namespace oravel {
+
+class CommentStream;
+
+// The live responses of a post, newest first and paged: a loading view while
+// the first page loads, the failure, an invitation when there are none, or
+// the count header above the stream of responses in a box of the given
+// height. The header counts the post's stored response count, not the
+// loaded items. Kept for as long as it shows the same post, so redraws keep
+// its pages and scroll position.
+class ResponseStream : public QWidget {
+    Q_OBJECT
+public:
+    ResponseStream(const Post& post, int listHeight, bool translate, QWidget* parent = nullptr);
+
+    void setTranslate(bool translate);
+    void setListHeight(int height);
+
+    CommentList& list() const { return *list_; }
+    // Null until the first comment arrived.
+    CommentStream* stream() const { return stream_; }
+    // The view shown now (loading, failure, invitation, or the list).
+    QWidget* shownView() const;
+    QLabel* header() const { return header_; }
+    // Whether the signed-in member wrote the post; false when signed out.
+    bool isPostAuthor() const { return postAuthor_; }
+
+    // The header text for a stored count (none when the post has none).
+    static QString headerText(std::optional<qint64> count);
+    static inline const QString listId = QStringLiteral("ResponseStream");
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+    void showView(QWidget* view);
+    void retranslate();
+
+    std::optional<qint64> count_;
+    int listHeight_;
+    bool translate_;
+    bool postAuthor_;
+    CommentList* list_;
+    QStackedWidget* views_;
+    QWidget* listView_ = nullptr;
+    QLabel* header_ = nullptr;
+    CommentStream* stream_ = nullptr;
+    QLabel* none_ = nullptr;
+    QWidget* transient_ = nullptr;  // the loading view or the failure
+};
+
+}  // namespace oravel

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/timestamp.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QScrollArea>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace oravel {
+
+// The scrolling column of a live, paged list (posts, responses, replies).
+// It follows its list: items already shown are kept when a page loads, and
+// only new or changed entries get a new item, built at its final height
+// before it is shown. The reading position (the item at the top of the view
+// and how far it is scrolled into) is kept when items are added or removed
+// above or below it, when the view is resized and when the theme or language
+// changes the items' heights. Scrolled to within a fifth of the window's
+// height of the end, the next page is armed; it is asked for once the last
+// loaded item is built and more remain.
+class PagedStream : public QScrollArea {
+    Q_OBJECT
+public:
+    void setFetchMoreArmed(bool armed);
+    bool fetchMoreArmed() const { return fetchMoreArmed_; }
+    // The list's items follow this widget's controls in the Tab order.
+    void setFocusAfter(QWidget* widget);
+    // Called after the next page was asked for.
+    void setOnFetchMore(std::function<void()> onFetchMore) { onFetchMore_ = std::move(onFetchMore); }
+
+    const QString& listId() const { return listId_; }
+    int count() const { return int(order_.size()); }
+    QWidget* itemAt(int index) const;
+
+    // The item at the top of the view, and how many pixels of it lie above
+    // the view's top edge.
+    struct ReadingPosition {
+        QString id;
+        int into = 0;
+        friend bool operator==(const ReadingPosition&, const ReadingPosition&) = default;
+    };
+    ReadingPosition readingPosition() const;
+
+protected:
+    // One entry of the list as the stream tells versions apart.
+    struct Entry {
+        QString id;
+        core::Timestamp updateTime;  // a change of it means the entry changed
+    };
+
+    PagedStream(QString listId, QWidget* parent);
+
+    virtual QList<Entry> entries() const = 0;
+    // The item of the entry at this index; it keeps its place in the column.
+    virtual QWidget* buildItem(int index) const = 0;
+    virtual bool hasMore() const = 0;
+    virtual void fetchNextPage() = 0;
+
+    // Follows the list after it changed; subclasses call it then (and once
+    // when they are built).
+    void refresh();
+    // The items in the order they are shown.
+    QList<QWidget*> items() const;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct Item {
+        QWidget* widget = nullptr;
+        core::Timestamp updateTime;
+    };
+
+    void fitToColumn(QWidget* item) const;
+    int columnContentWidth() const;
+    void place(const QStringList& order);
+    void chainFocus();
+    void armNearEnd();
+    void fetchMoreIfDue();
+    void rememberPosition();
+    void restorePosition();
+
+    QString listId_;
+    QWidget* column_;
+    QVBoxLayout* columnLayout_;
+    QHash<QString, Item> items_;
+    QStringList order_;
+    ReadingPosition position_;
+    QPointer<QWidget> focusAfter_;
+    bool restoring_ = false;
+    bool fetchMoreArmed_ = false;
+    std::function<void()> onFetchMore_;
+};
+
+}  // namespace oravel

@@ -1,0 +1,256 @@
+#include "post_detail_fixture.h"
+
+#include "app/not_found_page.h"
+#include "app/router.h"
+#include "app/routes.h"
+#include "content/comments/views/response_stream.h"
+#include "content/posts/models/reading_progress.h"
+#include "content/posts/pages/post_by_id_page.h"
+#include "content/posts/pages/post_detail_page.h"
+#include "content/posts/views/body.h"
+#include "content/posts/views/delete_button.h"
+#include "content/posts/views/post_card.h"
+#include "content/posts/views/title.h"
+#include "core/query.h"
+#include "platform/backend/account_service.h"
+#include "platform/backend/document_store_service.h"
+#include "platform/backend/embedded_backend.h"
+#include "platform/l10n/localization.h"
+#include "theme/theme.h"
+#include "theme/theme_tokens.h"
+#include "views/chip.h"
+#include "views/sliding_panel.h"
+
+#include "test_support.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace oravel {
+namespace {
+
+using core::Value;
+using core::ValueMap;
+using testing::await;
+using testing::waitUntil;
+
+class PostDetailPageTest : public testing::PostDetailTest {
+protected:
+    // A member with a profile document holding progress for another post.
+    QString memberWithProfile(const ValueMap& progress)
+    {
+        const QString uid = services->signUp(QStringLiteral("reader@example.org"));
+        services->seed(QStringLiteral("userProfiles/") + uid,
+                       {{"username", Value::string("reader")},
+                        {"displayName", Value::string("Reader")},
+                        {"status", Value::string("active")},
+                        {"progress", Value::map(progress)}});
+        return uid;
+    }
+
+    ValueMap storedProgress(const QString& uid)
+    {
+        const auto profile = await(services->documents().get(core::ResourcePath::parse("userProfiles/" + uid)));
+        return profile ? profile->fields.value("progress").toMap() : ValueMap{};
+    }
+
+    bool progressReaches(const QString& uid, const QString& postId, double value)
+    {
+        return waitUntil([&] {
+            const Value stored = storedProgress(uid).value(postId);
+            return stored.kind() == Value::Kind::Double && stored.toDouble() == value;
+        });
+    }
+
+    static void scrollTo(PostDetailPage* page, double fraction)
+    {
+        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+        bar->setValue(int(bar->maximum() * fraction));
+    }
+
+    static QString longBody() { return QStringLiteral("The lights came back every night for a week. ").repeated(120); }
+};
+
+TEST_F(PostDetailPageTest, AnOpeningCountsOneViewWhateverIsToggledResizedOrRestyled)
+{
+    seedPost();
+    PostDetailPage* page = openPost();
+    Chip* chip = page->card()->translateChip();
+    chip->click();
+    chip->click();
+    EXPECT_FALSE(page->translate());
+    app_->resize(620, 700);
+    Theme::instance().apply(darkThemeData());
+    Theme::instance().apply(lightThemeData());
+    Localization::instance().setLanguage(QStringLiteral("ar"));
+    Localization::instance().setLanguage(QStringLiteral("en"));
+    QTest::qWait(50);
+    EXPECT_TRUE(countSettlesAt("posts/p1", "views", 1));
+
+    app_->router().pop();
+    openPost();  // a second opening
+    EXPECT_TRUE(countSettlesAt("posts/p1", "views", 2));
+}
+
+TEST_F(PostDetailPageTest, TheTranslateChipFlipsThePostInPlace)
+{
+    seedPost();
+    PostDetailPage* page = openPost(true);
+    EXPECT_EQ(page->card()->translateChip()->text(), i18n("buttons.untranslate"));
+    page->card()->translateChip()->click();
+    EXPECT_FALSE(page->translate());
+    EXPECT_FALSE(page->card()->body()->translate());
+    EXPECT_EQ(page->card()->translateChip()->text(), i18n("buttons.translate"));
+    // The page's own title does not open the post again.
+    EXPECT_EQ(page->card()->title()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(PostDetailPageTest, AnOpeningMarksAFirstReadAndScrollingWritesEachMilestoneOnce)
+{
+    seedPost(QStringLiteral("member-1"), longBody());
+    const QString uid = memberWithProfile({{"other", Value::real(0.6)}});
+    PostDetailPage* page = openPost();
+    ASSERT_TRUE(progressReaches(uid, "p1", 0.2));
+    EXPECT_EQ(storedProgress(uid).value("other"), Value::real(0.6));  // other posts keep theirs
+
+    const struct {
+        double scrolled;
+        double stored;
+    } steps[] = {{0.25, 0.4}, {0.45, 0.6}, {0.65, 0.8}, {1.0, 1.0}};
+    for (const auto& step : steps) {
+        scrollTo(page, step.scrolled);
+        EXPECT_TRUE(progressReaches(uid, "p1", step.stored)) << step.scrolled;
+    }
+    EXPECT_EQ(page->progress().milestonesReached(), 4);
+
+    // Once each: a milestone passed again writes nothing.
+    services->seed(QStringLiteral("userProfiles/") + uid,
+                   {{"status", Value::string("active")}, {"progress", Value::map({{"p1", Value::real(0.3)}})}});
+    scrollTo(page, 0);
+    scrollTo(page, 1.0);
+    QTest::qWait(400);
+    EXPECT_EQ(storedProgress(uid).value("p1"), Value::real(0.3));
+}
+
+TEST_F(PostDetailPageTest, ReadingAFinishedPostAgainKeepsItsEntryThenStoresTheNewMilestone)
+{
+    seedPost(QStringLiteral("member-1"), longBody());
+    const QString uid = memberWithProfile({{"p1", Value::real(1.0)}});
+    PostDetailPage* page = openPost();
+    QTest::qWait(400);
+    EXPECT_EQ(storedProgress(uid).value("p1"), Value::real(1.0));  // no 0.2 over an entry
+    scrollTo(page, 0.25);
+    EXPECT_TRUE(progressReaches(uid, "p1", 0.4));
+}
+
+TEST_F(PostDetailPageTest, NobodySignedInWritesNoProgress)
+{
+    seedPost(QStringLiteral("member-1"), longBody());
+    const QString uid = memberWithProfile({{"other", Value::real(0.6)}});
+    await(services->accounts().signOut());
+    PostDetailPage* page = openPost();
+    EXPECT_FALSE(page->progress().isTracking());
+    scrollTo(page, 1.0);
+    QTest::qWait(400);
+    EXPECT_EQ(page->progress().milestonesReached(), 0);
+    await(services->accounts().signIn(QStringLiteral("reader@example.org"), QStringLiteral("Str0ng-enough!")));
+    EXPECT_EQ(storedProgress(uid), ValueMap({{"other", Value::real(0.6)}}));
+}
+
+TEST_F(PostDetailPageTest, OnlyThePostsAuthorGetsTheDeleteButton)
+{
+    seedPost();
+    EXPECT_EQ(openPost()->deleteButton(), nullptr);  // signed out
+    services->signUp(QStringLiteral("someone@example.org"));
+    EXPECT_EQ(openPost()->deleteButton(), nullptr);
+    const QString uid = services->signUp(QStringLiteral("author@example.org"));
+    services->seed(QStringLiteral("posts/p1"), postFields(uid));
+    EXPECT_NE(openPost()->deleteButton(), nullptr);
+}
+
+// The close control, Escape and the mouse's back button all hand back the flag.
+TEST_F(PostDetailPageTest, ClosingByAnyWayReturnsTheTranslateFlag)
+{
+    seedPost();
+    const AnyPost post = storedPost();
+    const std::function<void(PostDetailPage*)> ways[] = {
+        [](PostDetailPage* page) { page->closeButton()->click(); },
+        [this](PostDetailPage*) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(app_->window(), &escape);
+        },
+        [](PostDetailPage* page) {
+            QWidget* target = page->card()->body();
+            const QPointF at(2, 2);
+            QMouseEvent back(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::BackButton, Qt::BackButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &back);
+        },
+    };
+    for (int way = 0; way < 3; ++way) {
+        const auto& close = ways[way];
+        SCOPED_TRACE(way);
+        QCoro::Task<QVariant> result = app_->router().push(Routes::post(post, false));
+        auto* page = qobject_cast<PostDetailPage*>(app_->router().currentPage());
+        ASSERT_NE(page, nullptr);
+        page->card()->translateChip()->click();
+        close(page);
+        ASSERT_TRUE(waitUntil([&] { return app_->router().pageCount() == 1; }, 3000));
+        const QVariant flag = await(std::move(result));
+        EXPECT_EQ(flag, QVariant(true));
+        EXPECT_EQ(app_->router().pageCount(), 1);
+    }
+}
+
+TEST_F(PostDetailPageTest, ThePanelStartsCollapsedAndOpensToTheWindowLessItsMargin)
+{
+    seedPost();
+    PostDetailPage* page = openPost();
+    ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }));
+    SlidingPanel* panel = page->panel();
+    EXPECT_EQ(panel->currentHeight(), PostDetailPage::collapsedPanelHeight);
+    EXPECT_EQ(panel->openHeight(), qMin(app_->window()->height() - PostDetailPage::panelTopMargin,
+                                         panel->parentWidget()->height()));
+    page->findChild<QToolButton*>(QStringLiteral("responsesPanelToggle"))->click();
+    ASSERT_TRUE(waitUntil([&] { return !panel->isAnimating() && panel->position() == 1.0; }));
+    ASSERT_NE(page->responses(), nullptr);
+}
+
+TEST_F(PostDetailPageTest, APostReachedByIdOpensUntranslatedOrSaysWhyNot)
+{
+    seedPost();
+    app_->router().go(QStringLiteral("/post/p1"));
+    auto* byId = qobject_cast<PostByIdPage*>(app_->router().currentPage());
+    ASSERT_NE(byId, nullptr);
+    EXPECT_TRUE(byId->isLoading());
+    ASSERT_TRUE(waitUntil([&] { return byId->detail() != nullptr; }));
+    EXPECT_FALSE(byId->detail()->translate());
+    EXPECT_EQ(asPost(byId->detail()->post()).postId, QStringLiteral("p1"));
+
+    app_->router().go(QStringLiteral("/post/nothing-here"));
+    byId = qobject_cast<PostByIdPage*>(app_->router().currentPage());
+    ASSERT_TRUE(waitUntil([&] { return !byId->isLoading(); }));
+    EXPECT_EQ(byId->message(), QStringLiteral("Post not found"));
+    EXPECT_EQ(byId->detail(), nullptr);
+
+    services->embedded().stop();
+    app_->router().go(QStringLiteral("/post/p1"));
+    byId = qobject_cast<PostByIdPage*>(app_->router().currentPage());
+    ASSERT_TRUE(waitUntil([&] { return !byId->isLoading(); }, 20000));
+    EXPECT_EQ(byId->message(), QStringLiteral("Error loading post"));
+}
+
+TEST_F(PostDetailPageTest, APostLocationWithoutItsPostShowsTheMissingPage)
+{
+    app_->router().go(QStringLiteral("/post"));
+    EXPECT_EQ(qobject_cast<PostDetailPage*>(app_->router().currentPage()), nullptr);
+    EXPECT_NE(qobject_cast<NotFoundPage*>(app_->router().currentPage()), nullptr);
+}
+
+}  // namespace
+}  // namespace oravel
