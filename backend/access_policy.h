@@ -13,7 +13,7 @@ struct Caller {
   QString bearerToken;
   bool server = false;  // in-process server code, beyond the access rules
   QString origin;       // the client's address, for limits per client; empty in-process
-  static Caller serverSide() { return {QString(), true}; }
+  static Caller serverSide() { return {QString(), true, QString()}; }
 };
 
 // One read or write the store is about to perform, with everything an
