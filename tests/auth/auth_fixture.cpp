@@ -9,6 +9,7 @@
 #include "auth/email_field.h"
 #include "auth/password_field.h"
 #include "auth/sign_in_or_up_page.h"
+#include "backend/mail/mail_address.h"
 #include "backend/mail/mail_message.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/embedded_backend.h"
@@ -59,7 +60,7 @@ QList<SentMail> AuthTest::mailsTo(const QString& address) const
     QList<SentMail> found;
     for (const SentMail& mail : outbox()) {
         for (const QString& to : mail.to) {
-            if (backend::MailMessage::addressOf(to).compare(address, Qt::CaseInsensitive) == 0)
+            if (backend::MailAddress::ofMailbox(to).value_or(QString()).compare(address, Qt::CaseInsensitive) == 0)
                 found << mail;
         }
     }
