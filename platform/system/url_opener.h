@@ -14,6 +14,10 @@ public:
 
     // False when the address is not valid or no application took it.
     bool open(const QUrl& url) const;
+
+    // Opens through the registered opener (what tests observe), or a plain
+    // one when none is registered; whether it opened is not checked.
+    static void openWithRegistered(const QUrl& url);
 };
 
 }  // namespace oravel

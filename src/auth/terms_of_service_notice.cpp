@@ -2,7 +2,6 @@
 
 #include "oravel/build_config.h"
 #include "platform/l10n/localization.h"
-#include "platform/system/plugin_registry.h"
 #include "platform/system/url_opener.h"
 #include "views/link_text_view.h"
 
@@ -15,14 +14,6 @@ namespace {
 
 constexpr int margin = 10;
 
-void openExternally(const QUrl& url)
-{
-    if (const UrlOpener* opener = PluginRegistry::global().find<UrlOpener>())
-        opener->open(url);
-    else
-        UrlOpener().open(url);
-}
-
 }  // namespace
 
 TermsOfServiceNotice::TermsOfServiceNotice(QWidget* parent)
@@ -34,7 +25,7 @@ TermsOfServiceNotice::TermsOfServiceNotice(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(margin, margin, margin, margin);
     column->addWidget(text_);
-    connect(text_, &LinkTextView::spanTapped, this, [](const LinkSpan& span) { openExternally(sitePage(span.value)); });
+    connect(text_, &LinkTextView::spanTapped, this, [](const LinkSpan& span) { UrlOpener::openWithRegistered(sitePage(span.value)); });
     retext();
 }
 

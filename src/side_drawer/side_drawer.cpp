@@ -36,15 +36,6 @@ EmbeddedBackend* embeddedBackend()
     return connection ? connection->embedded() : nullptr;
 }
 
-// Opens an address in the user's browser; whether it opened is not checked.
-void openExternally(const QUrl& url)
-{
-    if (const UrlOpener* opener = PluginRegistry::global().find<UrlOpener>())
-        opener->open(url);
-    else
-        UrlOpener().open(url);
-}
-
 }  // namespace
 
 SideDrawer::SideDrawer(QWidget* parent)
@@ -193,14 +184,14 @@ QUrl SideDrawer::sitePage(const QString& path)
 
 void SideDrawer::openSitePage(const QString& path)
 {
-    openExternally(sitePage(path));
+    UrlOpener::openWithRegistered(sitePage(path));
 }
 
 void SideDrawer::openMailbox()
 {
     // The address carries the operator key: it goes to the browser only.
     if (EmbeddedBackend* backend = embeddedBackend())
-        openExternally(backend->mailboxUrl());
+        UrlOpener::openWithRegistered(backend->mailboxUrl());
 }
 
 void SideDrawer::openContactForms()

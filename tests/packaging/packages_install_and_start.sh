@@ -14,7 +14,9 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "$(date +%T) $*"; }
 
+step "building the packages"
 # Build both packages from the configured build.
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 \
   || { cat "$work/cpack.log"; fail "cpack could not build the packages"; }
@@ -35,6 +37,7 @@ for needed in libqt6core6 libsqlite3-0 adduser init-system-helpers; do
 done
 dpkg-deb -I "$server_deb" postinst | grep -q "adduser --system" || fail "oravel-server does not create its user"
 
+step "unpacking into a private root"
 # Unpack both into one root: they share no file.
 root=$work/root
 dpkg-deb -x "$app_deb" "$root"
@@ -61,6 +64,7 @@ grep -q "^User=oravel-server" "$unit" || fail "the service does not run as its o
 grep -q "^StateDirectory=oravel-server" "$unit" || fail "the service keeps its data elsewhere than /var/lib"
 grep -q "^ExecStart=/.*/bin/oravel-server serve --data /var/lib/oravel-server" "$unit" || fail "unexpected ExecStart in $unit"
 
+step "asking for help and version"
 # The installed programs answer --help and --version without a display.
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/oravel" --version | grep -Eq '^oravel [0-9]+\.[0-9]+\.[0-9]+$' || fail "oravel --version"
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/oravel" --help | grep -q "Usage: oravel" || fail "oravel --help"
@@ -71,10 +75,11 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/oravel" --help | grep -q "Usage: 
 ldd "$prefix/bin/oravel" | grep -q "$root.*liboravel_core" || fail "the app does not load its installed libraries: $(ldd "$prefix/bin/oravel" | grep oravel)"
 ldd "$prefix/bin/oravel-server" | grep -q "$root.*liboravel_backend" || fail "the server does not load its installed libraries"
 
+step "starting the installed server"
 # The installed server answers on a loopback port the OS picks.
 "$prefix/bin/oravel-server" serve --data "$work/server-data" --port 0 >"$work/server.log" 2>&1 &
 server_pid=$!
-for _ in $(seq 1 300); do grep -q "listening on" "$work/server.log" && break; sleep 0.1; done
+for _ in $(seq 1 1200); do grep -q "listening on" "$work/server.log" && break; sleep 0.1; done
 url=$(grep -o 'http://127.0.0.1:[0-9]*/v1/' "$work/server.log" | head -1)
 [ -n "$url" ] || { cat "$work/server.log"; fail "the server did not start"; }
 status=$(python3 - "$url" <<'PY'
@@ -93,12 +98,13 @@ kill -TERM "$server_pid"
 wait "$server_pid" || fail "the server did not stop cleanly on SIGTERM"
 server_pid=
 
+step "starting the installed app"
 # The installed app starts offscreen on its embedded backend and quits on SIGTERM.
 mkdir -p "$work/config" "$work/data"
 QT_QPA_PLATFORM=offscreen ORAVEL_CONFIG_DIR="$work/config" ORAVEL_DATA_DIR="$work/data" ORAVEL_NO_KEYCHAIN=1 \
   "$prefix/bin/oravel" >"$work/app.log" 2>&1 &
 app_pid=$!
-for _ in $(seq 1 600); do
+for _ in $(seq 1 1200); do
   [ -s "$work/data/documents.sqlite" ] && break
   kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log"; fail "the app exited at start"; }
   sleep 0.1

@@ -19,6 +19,7 @@
 #include "views/chip.h"
 #include "views/linear_progress.h"
 #include "theme/style_roles.h"
+#include "views/divider.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -39,15 +40,6 @@ bool someoneSignedIn()
     // Without an account service nobody can be signed in.
     const auto* accounts = PluginRegistry::global().find<AccountService>();
     return accounts && accounts->currentUser().has_value();
-}
-
-QWidget* divider()
-{
-    auto* line = new QWidget;
-    setSurfaceRole(line, SurfaceRole::Divider);
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setFixedHeight(1);
-    return line;
 }
 
 QHBoxLayout* row()
@@ -80,7 +72,7 @@ PostCard::PostCard(AnyPost post, PostCardOptions options, QWidget* parent)
     addHeader();
     addStoryLines();
     if (options_.showBody) {
-        addWidget(divider());
+        addWidget(new Divider);
         body_ = new Body(asPost(post_), options_.translate, options_.bodyMaxLines, this);
         addWidget(body_);
     }
@@ -89,7 +81,7 @@ PostCard::PostCard(AnyPost post, PostCardOptions options, QWidget* parent)
         addWidget(new Author(asPost(post_).author, this));
     }
     if (options_.showFooter) {
-        addWidget(divider());
+        addWidget(new Divider);
         addFooter();
     }
     retranslate();

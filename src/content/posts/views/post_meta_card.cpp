@@ -6,6 +6,7 @@
 #include "content/posts/views/view_count.h"
 #include "content/views/license.h"
 #include "theme/style_roles.h"
+#include "views/divider.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -13,15 +14,6 @@
 namespace oravel {
 
 namespace {
-
-QWidget* divider()
-{
-    auto* line = new QWidget;
-    setSurfaceRole(line, SurfaceRole::Divider);
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setFixedHeight(1);
-    return line;
-}
 
 QHBoxLayout* row()
 {
@@ -38,14 +30,14 @@ PostMetaCard::PostMetaCard(const Post& post, QWidget* parent)
     , license_(new License(post.datePublished, this))
 {
     setObjectName(QStringLiteral("PostMetaCard"));
-    addWidget(divider());
+    addWidget(new Divider);
     addWidget(license_);
-    addWidget(divider());
+    addWidget(new Divider);
     auto* counts = row();
     counts->addWidget(new ViewCount(post, this), 1);
     counts->addWidget(new RelevanceScore(post, this), 1);
     column()->addLayout(counts);
-    addWidget(divider());
+    addWidget(new Divider);
     auto* dates = row();
     dates->addWidget(new DatePublished(post, true, this), 1);
     if (DateModified::appliesTo(post))
