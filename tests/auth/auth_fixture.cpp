@@ -59,7 +59,7 @@ QList<SentMail> AuthTest::mailsTo(const QString& address) const
     QList<SentMail> found;
     for (const SentMail& mail : outbox()) {
         for (const QString& to : mail.to) {
-            if (backend::MailMessage::addressOf(to).compare(address, Qt::CaseInsensitive) == 0)
+            if (backend::MailAddress::ofMailbox(to).value_or(QString()).compare(address, Qt::CaseInsensitive) == 0)
                 found << mail;
         }
     }

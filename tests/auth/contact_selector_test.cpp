@@ -79,7 +79,7 @@ TEST_F(ContactSelector, MailGoesThroughTheServerFunctionUnchanged)
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0].subject, QStringLiteral("Subject ü"));
     EXPECT_EQ(mails[0].body.trimmed(), QStringLiteral("Line one\nLine two"));
-    EXPECT_EQ(backend::MailMessage::addressOf(mails[0].replyTo), QStringLiteral("support@oravel.localhost"));
+    EXPECT_EQ(backend::MailAddress::ofMailbox(mails[0].replyTo).value_or(QString()), QStringLiteral("support@oravel.localhost"));
 
     await(callSendMail(email, std::nullopt, QStringLiteral("No reply-to"), QStringLiteral("Body")));
     EXPECT_TRUE(mailsTo(email).last().replyTo.isEmpty());

@@ -306,7 +306,7 @@ TEST_F(DeletedAccount, RestoredAtThirtyDaysWithAMailToTheMember)
     const auto& mail = mails.last();
     EXPECT_EQ(mail.subject, i18n("emails.accountRestoredEmailSubject"));
     EXPECT_EQ(mail.body.trimmed(), i18n("emails.accountRestoredEmailBody").trimmed());
-    EXPECT_EQ(backend::MailMessage::addressOf(mail.replyTo), QStringLiteral("support@oravel.localhost"));
+    EXPECT_EQ(backend::MailAddress::ofMailbox(mail.replyTo).value_or(QString()), QStringLiteral("support@oravel.localhost"));
 }
 
 TEST_F(DeletedAccount, RefusedAtThirtyOneDaysAndSignedOut)
