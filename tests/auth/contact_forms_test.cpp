@@ -340,6 +340,27 @@ TEST_F(ContactForms, ABugReportIsRecordedAndTheFormOpensEmptyNextTime)
         EXPECT_EQ(field->text(), QString()) << field->objectName().toStdString();
 }
 
+TEST_F(ContactForms, AReportTheServerDoesNotTakeLosesNothing)
+{
+    signInMember();
+    BugReportPage* page = open<BugReportPage>(Form::BugReport);
+    ASSERT_NE(page, nullptr);
+    fillBugReport(page);
+    services->embedded().stop();
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->isSubmitting(); }, 20000));
+    EXPECT_EQ(currentBar(), i18n("sideDrawer.bugReport.bugReportFormError"));
+    EXPECT_EQ(router().currentPage(), page);
+    EXPECT_TRUE(page->submitButton()->isEnabled());
+    EXPECT_EQ(page->titleField()->text(), QStringLiteral("Crash on start"));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("draftBugReportDeviceInfo")).has_value(); }, 3000));
+
+    // Once the server is back, the same report goes through.
+    services->embedded().restart();
+    ASSERT_TRUE(submitAndReturn(page)) << currentBar().toStdString();
+    EXPECT_TRUE(reportsPage().contains(QStringLiteral("Crash on start")));
+}
+
 TEST_F(ContactForms, MailFormsWriteToTheSupportMailboxWithTheMemberAsReplyTo)
 {
     signInMember();
