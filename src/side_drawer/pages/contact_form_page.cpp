@@ -60,10 +60,10 @@ ContactFormPage::ContactFormPage(const QString& name, TextKey title, const QList
     outer->addWidget(submit_);
     outer->addStretch(1);
 
-    for (const Field& spec : fields) {
-        auto* field = new FormTextField(spec.setup);
-        field->setObjectName(spec.name);
-        auto* draft = new DraftSaver(store_, spec.draftKey, this);
+    for (const Field& entry : fields) {
+        auto* field = new FormTextField(entry.setup);
+        field->setObjectName(entry.name);
+        auto* draft = new DraftSaver(store_, entry.draftKey, this);
         // Filled before listening, so restoring a draft does not store it again.
         field->setText(draft->stored());
         connect(field, &FormTextField::edited, draft, &DraftSaver::schedule);
