@@ -8,7 +8,11 @@
 #include "content/posts/pages/post_by_id_page.h"
 #include "content/posts/pages/post_detail_page.h"
 #include "platform/log/named_logger.h"
+#include "side_drawer/pages/bug_report_page.h"
 #include "side_drawer/pages/contact_form_selector_page.h"
+#include "side_drawer/pages/feedback_page.h"
+#include "side_drawer/pages/general_page.h"
+#include "side_drawer/pages/question_page.h"
 #include "side_drawer/side_drawer.h"
 #include "views/page_scaffold.h"
 #include "views/tabs.h"
@@ -92,6 +96,10 @@ QList<Route> RouteTable::routes()
         named(RouteName::VerifyEmail, plainPage<VerifyEmailPage>),
         named(RouteName::ForgotPassword, plainPage<ForgotPasswordPage>),
         named(RouteName::ContactFormSelector, plainPage<ContactFormSelectorPage>),
+        named(RouteName::BugReport, plainPage<BugReportPage>),
+        named(RouteName::Feedback, plainPage<FeedbackPage>),
+        named(RouteName::Question, plainPage<QuestionPage>),
+        named(RouteName::General, plainPage<GeneralPage>),
     };
 }
 

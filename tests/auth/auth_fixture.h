@@ -2,6 +2,7 @@
 
 #include "screen_test.h"
 
+#include "backend/mail/mail_address.h"
 #include "core/value.h"
 
 #include <QDateTime>

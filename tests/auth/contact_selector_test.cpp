@@ -74,13 +74,15 @@ TEST_F(ContactSelector, MailGoesThroughTheServerFunctionUnchanged)
 {
     const QString email = QStringLiteral("writer@example.org");
     createMember(email);
+    verifySignedInMember();  // the server writes only to an address its member has proved
+    const qsizetype before = mailsTo(email).size();  // the verification mail
     await(callSendMail(email, QStringLiteral("support@oravel.localhost"), QStringLiteral("Subject ü"),
                        QStringLiteral("Line one\nLine two")));
     const auto mails = mailsTo(email);
-    ASSERT_EQ(mails.size(), 1);
-    EXPECT_EQ(mails[0].subject, QStringLiteral("Subject ü"));
-    EXPECT_EQ(mails[0].body.trimmed(), QStringLiteral("Line one\nLine two"));
-    EXPECT_EQ(backend::MailAddress::ofMailbox(mails[0].replyTo).value_or(QString()), QStringLiteral("support@oravel.localhost"));
+    ASSERT_EQ(mails.size(), before + 1);
+    EXPECT_EQ(mails.last().subject, QStringLiteral("Subject ü"));
+    EXPECT_EQ(mails.last().body.trimmed(), QStringLiteral("Line one\nLine two"));
+    EXPECT_EQ(backend::MailAddress::ofMailbox(mails.last().replyTo).value_or(QString()), QStringLiteral("support@oravel.localhost"));
 
     await(callSendMail(email, std::nullopt, QStringLiteral("No reply-to"), QStringLiteral("Body")));
     EXPECT_TRUE(mailsTo(email).last().replyTo.isEmpty());

@@ -4,6 +4,10 @@
 #include "app/router.h"
 #include "content/posts/pages/post_by_id_page.h"
 #include "app/routes.h"
+#include "side_drawer/pages/bug_report_page.h"
+#include "side_drawer/pages/feedback_page.h"
+#include "side_drawer/pages/general_page.h"
+#include "side_drawer/pages/question_page.h"
 #include "side_drawer/side_drawer.h"
 #include "views/tabs.h"
 #include "views/top_bar.h"
@@ -219,10 +223,19 @@ TEST(AppRoutes, HomePathsShowTheTabsOnTheirTab)
     app.router().go(Routes::postById(QStringLiteral("p1")));
     EXPECT_NE(qobject_cast<PostByIdPage*>(app.router().currentPage()), nullptr);
 
+    // The contact forms each have their page.
+    app.router().go(Routes::bugReport());
+    EXPECT_NE(qobject_cast<BugReportPage*>(app.router().currentPage()), nullptr);
+    app.router().go(Routes::feedback());
+    EXPECT_NE(qobject_cast<FeedbackPage*>(app.router().currentPage()), nullptr);
+    app.router().go(Routes::question());
+    EXPECT_NE(qobject_cast<QuestionPage*>(app.router().currentPage()), nullptr);
+    app.router().go(Routes::general());
+    EXPECT_NE(qobject_cast<GeneralPage*>(app.router().currentPage()), nullptr);
+
     // Routes whose screens are still to come answer as an unknown location does.
     const UserProfileSnippet author{QStringLiteral("ada"), QStringLiteral("Ada"), QStringLiteral("u1")};
-    for (const Location& unbuilt : {Routes::chooseUsername(), Routes::privateProfile(), Routes::profile(author),
-                                    Routes::bugReport()}) {
+    for (const Location& unbuilt : {Routes::chooseUsername(), Routes::privateProfile(), Routes::profile(author)}) {
         app.router().go(unbuilt);
         EXPECT_NE(qobject_cast<NotFoundPage*>(app.router().currentPage()), nullptr) << unbuilt.path.toStdString();
         EXPECT_EQ(app.router().location(), unbuilt.path);

@@ -34,7 +34,7 @@ TEST_F(NavigationTest, BackKeysCloseTheTopOverlayThenThePushedPage)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QWidget* home = router().currentPage();
     for (const BackKey& k : backKeys) {
-        router().open(Routes::general());  // not built yet: the not-found page
+        router().open(QStringLiteral("/no/such/page"));  // the not-found page
         auto* pushed = qobject_cast<NotFoundPage*>(router().currentPage());
         ASSERT_NE(pushed, nullptr) << k.name;
         app->overlays().showDrawer(new QLabel(QStringLiteral("drawer")));

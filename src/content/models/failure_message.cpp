@@ -71,4 +71,11 @@ bool FailureMessage::isOffline(const std::exception& failure)
     return backend && backend->isOffline();
 }
 
+bool FailureMessage::isRateLimited(const std::exception& failure)
+{
+    const auto* backend = dynamic_cast<const ClientError*>(&failure);
+    return backend && !backend->isOffline()
+        && (backend->code() == Code::ResourceExhausted || backend->code() == Code::TooManyRequests);
+}
+
 }  // namespace oravel

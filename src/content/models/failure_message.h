@@ -19,6 +19,8 @@ public:
     static bool needsRecentSignIn(const std::exception& failure);
     // The backend did not answer at all.
     static bool isOffline(const std::exception& failure);
+    // The backend refused because the member asked too often.
+    static bool isRateLimited(const std::exception& failure);
 };
 
 }  // namespace oravel
