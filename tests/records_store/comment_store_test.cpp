@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
-// Responses and replies through the app's real services. The suite runs on a
-// fresh embedded backend, or unchanged against the oravel-server the emulator
-// variables name: every test signs up members of its own and works under a
-// post it made, so runs never meet.
+// Responses and replies through the app's real services, on a fresh embedded
+// backend. Every test signs up members of its own (their profiles seeded as
+// the server, since the rules tie what they write to a profile with a
+// username) and works under a post it made, so tests never meet.
 using namespace oravel;
 using namespace oravel::core;
 using oravel::testing::await;
@@ -49,6 +49,9 @@ protected:
         const QString email = uniqueEmail(name);
         emails.insert(name, email);
         const QString uid = services.signUp(email);
+        // Members write under the snippet of their own profile, which has a username by then.
+        services.seed("userProfiles/" + uid, {{"username", Value::string(name)}, {"displayName", Value::string(name.toUpper())},
+                                              {"status", Value::string("active")}});
         return {name, name.toUpper(), uid};
     }
 
