@@ -1,9 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QElapsedTimer>
 #include <future>
 #include <string>
@@ -11,77 +5,13 @@
 
 #include "backend/backend_server.h"
 #include "backend/change_signal.h"
+#include "raw_http_connection.h"
 #include "store_fixture.h"
 
 namespace oravel::backend::testing {
 namespace {
 
 const std::string kRoot = "/v1/projects/demo/databases/(default)/documents";
-
-// A plain HTTP/1.1 connection that stays open between requests, as the
-// app's network stack keeps it, and that shows when the server closes it.
-class KeptAliveConnection {
- public:
-  explicit KeptAliveConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-  }
-  ~KeptAliveConnection() { ::close(fd_); }
-  bool connected() const { return connected_; }
-
-  void send(const std::string& method, const std::string& path, const std::string& body = {}) {
-    const std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
-                                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    ASSERT_EQ(::send(fd_, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-  }
-
-  // One whole response (head and Content-Length body), or what came before
-  // the connection ended or `timeoutMs` passed.
-  std::string response(int timeoutMs = 5000) {
-    while (true) {
-      const auto headEnd = pending_.find("\r\n\r\n");
-      if (headEnd != std::string::npos) {
-        const auto lengthAt = pending_.find("Content-Length: ");
-        const size_t length = lengthAt < headEnd ? std::stoul(pending_.substr(lengthAt + 16)) : 0;
-        if (pending_.size() >= headEnd + 4 + length) {
-          std::string whole = pending_.substr(0, headEnd + 4 + length);
-          pending_.erase(0, whole.size());
-          return whole;
-        }
-      }
-      if (!readSome(timeoutMs)) return std::exchange(pending_, {});
-    }
-  }
-
-  // True when the server has closed the connection (end of stream) within `timeoutMs`.
-  bool closedByServer(int timeoutMs) {
-    while (readSome(timeoutMs)) {
-    }
-    return ended_;
-  }
-
- private:
-  bool readSome(int timeoutMs) {
-    pollfd p{fd_, POLLIN, 0};
-    if (ended_ || ::poll(&p, 1, timeoutMs) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = ::recv(fd_, buffer, sizeof(buffer), 0);
-    if (n <= 0) {
-      ended_ = true;
-      return false;
-    }
-    pending_.append(buffer, static_cast<size_t>(n));
-    return true;
-  }
-
-  int fd_;
-  bool connected_ = false;
-  bool ended_ = false;
-  std::string pending_;
-};
 
 class ServerStopTest : public StoreTest {
  protected:
@@ -96,9 +26,9 @@ class ServerStopTest : public StoreTest {
 
 TEST_F(ServerStopTest, StopClosesAnIdleKeptAliveConnectionAtOnceAndKeepsWhatItWrote) {
   const int port = server_->start();
-  KeptAliveConnection connection(port);
+  RawHttpConnection connection(port);
   ASSERT_TRUE(connection.connected());
-  connection.send("POST", kRoot + "/notes?documentId=kept", R"({"fields":{"text":{"stringValue":"written before quitting"}}})");
+  ASSERT_TRUE(connection.send("POST", kRoot + "/notes?documentId=kept", R"({"fields":{"text":{"stringValue":"written before quitting"}}})"));
   const std::string created = connection.response();
   ASSERT_NE(created.find("HTTP/1.1 200"), std::string::npos) << created;
   ASSERT_EQ(created.find("Connection: close"), std::string::npos) << "the connection should stay open";
@@ -131,9 +61,9 @@ TEST_F(ServerStopTest, ARequestBeingServedWhenTheStopComesIsAnsweredInFull) {
     return reply;
   });
   const int port = server_->start();
-  KeptAliveConnection connection(port);
+  RawHttpConnection connection(port);
   ASSERT_TRUE(connection.connected());
-  connection.send("GET", "/slow");
+  ASSERT_TRUE(connection.send("GET", "/slow"));
   entered.get_future().wait();
 
   auto stopped = std::async(std::launch::async, [&] { server_->stop(); });
@@ -163,12 +93,12 @@ TEST(ChangeSignalTest, AnInterruptionJustBeforeTheWaitIsNotMissed) {
 
 TEST_F(ServerStopTest, StopEndsAPendingChangeWaitAtOnce) {
   const int port = server_->start();
-  KeptAliveConnection connection(port);
+  RawHttpConnection connection(port);
   ASSERT_TRUE(connection.connected());
-  connection.send("GET", kRoot + ":sequence");
+  ASSERT_TRUE(connection.send("GET", kRoot + ":sequence"));
   const std::string first = connection.response();
   ASSERT_NE(first.find("HTTP/1.1 200"), std::string::npos) << first;
-  connection.send("GET", kRoot + ":sequence?after=1000&timeout=60");
+  ASSERT_TRUE(connection.send("GET", kRoot + ":sequence?after=1000&timeout=60"));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the wait begin
 
   QElapsedTimer stopping;
