@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk
   xvfb xauth imagemagick chromium python3-aiosmtpd
+  at-spi2-core python3-pyatspi dbus dbus-x11
   desktop-file-utils appstream file
 )
 

@@ -3,6 +3,11 @@
 #include "theme/theme.h"
 #include "theme/style_roles.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
 #include <algorithm>
 
 namespace oravel {
@@ -27,8 +32,8 @@ LinkTextView::LinkTextView(QWidget* parent)
     connect(this, &QLabel::linkActivated, this, [this](const QString& href) {
         bool ok = false;
         const int index = href.mid(5).toInt(&ok);  // "span:<index>"
-        if (ok && index >= 0 && index < spans_.size())
-            emit spanTapped(spans_[index]);
+        if (ok)
+            activateSpan(index);
     });
     connect(&Theme::instance(), &Theme::changed, this, &LinkTextView::render);
 }
@@ -46,7 +51,42 @@ void LinkTextView::setContent(const QString& text, const QList<LinkSpan>& spans)
         spans_.append(span);
         end = span.start + span.length;
     }
+    ++contentVersion_;
     render();
+}
+
+void LinkTextView::activateSpan(int index)
+{
+    if (index >= 0 && index < spans_.size())
+        emit spanTapped(spans_[index]);
+}
+
+QRect LinkTextView::spanRect(int index) const
+{
+    if (index < 0 || index >= spans_.size())
+        return {};
+    // Laid out the way the label lays out its own text: its font, its width.
+    QTextDocument document;
+    document.setDefaultFont(font());
+    document.setDocumentMargin(0);
+    document.setHtml(text());
+    document.setTextWidth(contentsRect().width());
+    const auto caretAt = [&document](int position) {
+        const QTextBlock block = document.findBlock(position);
+        const QTextLayout* layout = block.layout();
+        const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft();
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        if (!line.isValid())
+            return QRectF(origin, QSizeF());
+        const qreal x = line.cursorToX(position - block.position());
+        return QRectF(origin + QPointF(x, line.y()), QSizeF(0, line.height()));
+    };
+    const LinkSpan& span = spans_[index];
+    const QRectF first = caretAt(span.start);
+    const QRectF last = caretAt(span.start + span.length);
+    const QRectF area = first.top() == last.top() ? first.united(last)
+                                                  : QRectF(0, first.top(), contentsRect().width(), last.bottom() - first.top());
+    return area.toAlignedRect().translated(contentsRect().topLeft());
 }
 
 QString LinkTextView::toHtml(const QString& text, const QList<LinkSpan>& spans, const QColor& link, int lineHeightPx)

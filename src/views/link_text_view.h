@@ -18,6 +18,14 @@ public:
     void setContent(const QString& text, const QList<LinkSpan>& spans);
     QString plainText() const { return text_; }
     const QList<LinkSpan>& spans() const { return spans_; }
+    // Grows with each new content, so views of the spans know to refresh.
+    int contentVersion() const { return contentVersion_; }
+
+    // Taps a span as a pointer or the keyboard would (for assistive technology).
+    void activateSpan(int index);
+    // Where a span is drawn, in this view's coordinates (its first to its
+    // last line when it wraps).
+    QRect spanRect(int index) const;
 
     // The rich text for a content (exposed for tests and for measuring).
     static QString toHtml(const QString& text, const QList<LinkSpan>& spans, const QColor& link, int lineHeightPx);
@@ -30,6 +38,7 @@ private:
 
     QString text_;
     QList<LinkSpan> spans_;
+    int contentVersion_ = 0;
 };
 
 }  // namespace oravel

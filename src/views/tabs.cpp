@@ -5,6 +5,7 @@
 #include "platform/l10n/localization.h"
 #include "theme/style_sheet.h"
 #include "theme/theme.h"
+#include "views/accessible_role.h"
 #include "views/icons.h"
 #include "views/top_bar.h"
 
@@ -89,6 +90,7 @@ Tabs::Tabs(Tab initial, QWidget* parent)
     pages_->addWidget(new MyPostsPage);
 
     tabBar_->setObjectName(QStringLiteral("homeTabBar"));
+    AccessibleRole::set(tabBar_, QAccessible::PageTabList);
     auto* row = new QHBoxLayout(tabBar_);
     // The top border is drawn by the bar's own style; the tabs sit below it.
     row->setContentsMargins(0, 1, 0, 0);
@@ -115,6 +117,7 @@ QToolButton* Tabs::addTab(Tab tab)
     auto* button = new QToolButton(tabBar_);
     button->setObjectName(QStringLiteral("tab_") + QLatin1String(iconOf(tab)));
     button->setCheckable(true);
+    AccessibleRole::set(button, QAccessible::PageTab);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(iconSize, iconSize));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
