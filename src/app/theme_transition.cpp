@@ -1,4 +1,5 @@
 #include "app/theme_transition.h"
+#include "theme/display_preferences.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -9,7 +10,7 @@ namespace oravel {
 
 void ThemeTransition::run(QWidget* root, const std::function<void()>& apply, int durationMs)
 {
-    if (!root || !root->isVisible() || durationMs <= 0) {
+    if (!root || !root->isVisible() || DisplayPreferences::animationMs(durationMs) <= 0) {
         apply();
         return;
     }

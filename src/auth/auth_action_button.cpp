@@ -1,4 +1,5 @@
 #include "auth/auth_action_button.h"
+#include "theme/display_preferences.h"
 
 #include "platform/l10n/localization.h"
 #include "theme/style_roles.h"
@@ -80,7 +81,7 @@ void AuthActionButton::restyle()
         ink.setAlpha(150);
     icon_->setPixmap(Icons::pixmap(iconName_, ink, iconPx, devicePixelRatioF()));
     text_->setStyleSheet(
-        QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(ink.name(QColor::HexArgb)).arg(labelPx));
+        QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(ink.name(QColor::HexArgb)).arg(DisplayPreferences::px(labelPx)));
 }
 
 }  // namespace oravel

@@ -1,4 +1,5 @@
 #include "auth/auth_header.h"
+#include "theme/display_preferences.h"
 
 #include "theme/style_roles.h"
 #include "views/keyed_label.h"
@@ -24,7 +25,7 @@ AuthHeader::AuthHeader(TextKey title, QWidget* parent)
     title_->setAccessibleName(title_->text());
     setTextRole(title_, TextRole::HeadlineSmall);
     QFont font = title_->font();
-    font.setPixelSize(titleSize);
+    font.setPixelSize(DisplayPreferences::px(titleSize));
     title_->setFont(font);
     title_->setWordWrap(true);
 

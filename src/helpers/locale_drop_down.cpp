@@ -24,6 +24,8 @@ LocaleDropDown::LocaleDropDown(QWidget* parent)
 void LocaleDropDown::showCurrent()
 {
     const QSignalBlocker blocker(this);
+    // Named in the language now in force, like the rest of the menu.
+    setAccessibleName(i18n("display.language"));
     setCurrentIndex(findData(Localization::instance().currentLanguage()));
     markCurrentEntry(this);
 }

@@ -1,4 +1,5 @@
 #include "theme/fonts.h"
+#include "theme/display_preferences.h"
 
 #include "platform/log/named_logger.h"
 #include "theme/text_style.h"
@@ -78,7 +79,7 @@ QFont Fonts::font(const TextStyle& style, const QString& primary)
 {
     QFont font;
     font.setFamilies(families(familyForWeight(primary, style.weight)));
-    font.setPixelSize(style.size);
+    font.setPixelSize(DisplayPreferences::px(style.size));
     font.setWeight(QFont::Weight(style.weight));
     return font;
 }

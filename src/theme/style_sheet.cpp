@@ -1,4 +1,5 @@
 #include "theme/style_sheet.h"
+#include "theme/display_preferences.h"
 
 #include "theme/fonts.h"
 #include "theme/style_roles.h"
@@ -37,7 +38,7 @@ QString textRoleRules()
             continue;
         rules << QStringLiteral("*[textRole=\"%1\"] { font-family: %4; font-size: %2px; font-weight: %3; }")
                      .arg(roleName(role))
-                     .arg(style.size)
+                     .arg(DisplayPreferences::px(style.size))
                      .arg(style.weight)
                      .arg(Fonts::cssFamilies(Fonts::poppins, style.weight));
     }
@@ -90,7 +91,7 @@ QString comboArrow(const ThemeTokens& t, const QString& tone)
 
 QString StyleSheet::build()
 {
-    const QString control = QStringLiteral("font-size: %1px;").arg(TypeSize::control);
+    const QString control = QStringLiteral("font-size: %1px;").arg(DisplayPreferences::px(TypeSize::control));
     const int cardRadius = lightThemeData().cardRadius;
     Q_ASSERT(cardRadius == darkThemeData().cardRadius);
     QStringList s;
@@ -121,9 +122,9 @@ QString StyleSheet::build()
     s << QStringLiteral("%1:hover { background: palette(midlight); }").arg(surface(SurfaceRole::MenuItem));
     // Named labels of shared controls: the logo word, icon-and-text rows and
     // drawer entry titles.
-    s << QStringLiteral("QLabel#logoTypeName { font-size: %1px; %2 }").arg(TypeSize::logo).arg(weighted(700));
+    s << QStringLiteral("QLabel#logoTypeName { font-size: %1px; %2 }").arg(DisplayPreferences::px(TypeSize::logo)).arg(weighted(700));
     s << QStringLiteral("QLabel#iconWithTextLabel { %1 }").arg(control);
-    s << QStringLiteral("QLabel#drawerEntryTitle { font-size: %1px; }").arg(TypeSize::body);
+    s << QStringLiteral("QLabel#drawerEntryTitle { font-size: %1px; }").arg(DisplayPreferences::px(TypeSize::body));
     // Buttons. Outlined buttons and the floating button are filled with the
     // primary colour in both themes, raised buttons with the palette's button.
     for (const ThemeTokens* t : {&lightThemeData(), &darkThemeData()}) {
@@ -176,7 +177,7 @@ QString StyleSheet::build()
     // The home tab bar: icon over label. Its colours and its indicator, which
     // differ between the themes, are in the bar's own sheet (tabBar()).
     s << QStringLiteral("QFrame#homeTabBar QToolButton { padding: 8px 4px 6px 4px; font-size: %1px; %2 }")
-             .arg(TypeSize::tab)
+             .arg(DisplayPreferences::px(TypeSize::tab))
              .arg(weighted(500));
     // Real QMenu (context menus of text fields).
     s << QStringLiteral("QMenu { background: palette(link-visited); border: 1px solid palette(midlight); }\n"

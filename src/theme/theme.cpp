@@ -1,4 +1,5 @@
 #include "theme/theme.h"
+#include "theme/display_preferences.h"
 
 #include "theme/fonts.h"
 #include "theme/role_palette.h"
@@ -71,7 +72,13 @@ void Theme::apply(const ThemeTokens& tokens)
         // The sheet holds no colours: it is set once and stays. The style
         // reads the palette roles it names again once its caches are cleared,
         // which costs no re-polish of the widgets.
-        static const QString sheet = StyleSheet::build();
+        // It is built again only when the text size changes.
+        static QString sheet;
+        static int sheetTextSize = 0;
+        if (sheetTextSize != DisplayPreferences::instance().textSize()) {
+            sheet = StyleSheet::build();
+            sheetTextSize = DisplayPreferences::instance().textSize();
+        }
         if (app->styleSheet() != sheet)
             app->setStyleSheet(sheet);
         else {

@@ -27,6 +27,7 @@ ThemeDropDown::ThemeDropDown(ThemeChangeNotifier& notifier, QWidget* parent)
 
 void ThemeDropDown::retranslate()
 {
+    setAccessibleName(i18n("display.theme"));
     setItemText(0, i18n("themes.systemTheme"));
     setItemText(1, i18n("themes.lightTheme"));
     setItemText(2, i18n("themes.darkTheme"));

@@ -1,6 +1,7 @@
 #include "theme/theme_scope.h"
 
 #include "app/theme_transition.h"
+#include "theme/display_preferences.h"
 #include "theme/system_color_scheme.h"
 #include "theme/theme.h"
 #include "theme/theme_change_notifier.h"
@@ -22,6 +23,7 @@ ThemeScope::ThemeScope(PreferenceStore* store, QWidget* root, QObject* parent)
     , startMode_(ThemeChangeNotifier::readStoredMode(store))
 {
     currentScope = this;
+    DisplayPreferences::instance().load(store);
     FocusRing::install();
     connect(notifier_, &ThemeChangeNotifier::themeModeChanged, this, &ThemeScope::update);
     connect(system_, &SystemColorScheme::changed, this, &ThemeScope::update);
@@ -54,6 +56,7 @@ const ThemeTokens& ThemeScope::effectiveTheme() const
 
 void ThemeScope::applyStoredTheme(PreferenceStore* store)
 {
+    DisplayPreferences::instance().load(store);
     const SystemColorScheme system;
     const ThemeTokens& tokens = themeFor(ThemeChangeNotifier::readStoredMode(store), system.isDark());
     if (!Theme::instance().isApplied(tokens))

@@ -1,4 +1,5 @@
 #include "views/expandable_panel.h"
+#include "theme/display_preferences.h"
 
 #include "views/icon_view.h"
 #include "theme/style_roles.h"
@@ -61,7 +62,7 @@ void ExpandablePanel::setExpanded(bool expanded, bool animate)
     const int full = body_->hasHeightForWidth() ? body_->heightForWidth(width()) : body_->sizeHint().height();
     const int from = qMin(body_->height(), full);
     animation_->stop();
-    if (!animate) {
+    if (!animate || DisplayPreferences::motionReduced()) {
         body_->setMaximumHeight(expanded ? QWIDGETSIZE_MAX : 0);
     } else {
         animation_->setStartValue(from);

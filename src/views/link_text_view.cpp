@@ -1,4 +1,5 @@
 #include "views/link_text_view.h"
+#include "theme/display_preferences.h"
 
 #include "theme/theme.h"
 #include "theme/style_roles.h"
@@ -113,7 +114,7 @@ void LinkTextView::render()
 {
     const ThemeTokens& t = Theme::tokens();
     const TextStyle style = t.role(TextRole::BodyMedium);
-    setText(toHtml(text_, spans_, t.link, qRound(style.size * style.lineHeight)));
+    setText(toHtml(text_, spans_, t.link, DisplayPreferences::px(style.size * style.lineHeight)));
 }
 
 }  // namespace oravel

@@ -1,4 +1,5 @@
 #include "views/overlay_layer.h"
+#include "theme/display_preferences.h"
 
 #include "app/navigator.h"
 #include "views/overlay_stack.h"
@@ -117,7 +118,7 @@ void OverlayLayer::layoutContent()
 
 void OverlayLayer::animateIn()
 {
-    if (kind_ != Kind::Drawer && kind_ != Kind::BottomSheet) {
+    if ((kind_ != Kind::Drawer && kind_ != Kind::BottomSheet) || DisplayPreferences::motionReduced()) {
         layoutContent();
         return;
     }

@@ -1,4 +1,5 @@
 #include "views/sliding_panel.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 
 #include <QEvent>
@@ -85,6 +86,7 @@ void SlidingPanel::animateTo(double position)
     animation_->stop();
     animation_->setStartValue(position_);
     animation_->setEndValue(qBound(0.0, position, 1.0));
+    animation_->setDuration(DisplayPreferences::animationMs(animationMs));
     animation_->start();
 }
 

@@ -1,4 +1,5 @@
 #include "views/top_bar.h"
+#include "theme/display_preferences.h"
 
 #include "app/navigator.h"
 #include "app/routes.h"
@@ -13,6 +14,8 @@
 #include "side_drawer/side_drawer.h"
 #include "theme/fonts.h"
 #include "theme/theme.h"
+#include "theme/reduce_motion_switch.h"
+#include "theme/text_size_drop_down.h"
 #include "theme/theme_drop_down.h"
 #include "theme/theme_scope.h"
 #include "user_profiles/models/member_session.h"
@@ -55,9 +58,10 @@ QPixmap directed(const QPixmap& pixmap, Qt::LayoutDirection direction)
 void emphasize(QPushButton* item, ColorToken color)
 {
     const auto restyle = [item, color] {
-        item->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-family: %2; font-weight: %3;")
+        item->setStyleSheet(QStringLiteral("color: %1; font-size: %4px; font-family: %2; font-weight: %3;")
                                 .arg((Theme::tokens().*color).name(), Fonts::cssFamilies(Fonts::poppins, emphasisWeight))
-                                .arg(emphasisWeight));
+                                .arg(emphasisWeight)
+                                .arg(DisplayPreferences::px(14)));
     };
     restyle();
     QObject::connect(&Theme::instance(), &Theme::changed, item, restyle);
@@ -218,6 +222,8 @@ void TopBar::addPickers(PopupMenu* menu)
     if (ThemeScope* scope = ThemeScope::current())
         menu->addWidget(new ThemeDropDown(scope->notifier()));
     menu->addWidget(new LocaleDropDown);
+    menu->addWidget(new TextSizeDropDown);
+    menu->addWidget(new ReduceMotionSwitch);
 }
 
 QString TopBar::describe(const PreferenceStore& store)

@@ -1,4 +1,5 @@
 #include "side_drawer/pages/contact_form_selector_page.h"
+#include "theme/display_preferences.h"
 
 #include "app/navigator.h"
 #include "app/routes.h"
@@ -102,7 +103,7 @@ QWidget* ContactFormSelectorPage::buildEntry(const Entry& entry)
     helper->setWordWrap(true);
     setTextRole(helper, TextRole::BodySmall);
     QFont small = helper->font();
-    small.setPixelSize(helperSize);
+    small.setPixelSize(DisplayPreferences::px(helperSize));
     helper->setFont(small);
     button->setAccessibleDescription(helper->text());
 

@@ -1,4 +1,5 @@
 #include "side_drawer/pages/contributor_agreement_row.h"
+#include "theme/display_preferences.h"
 
 #include "platform/l10n/localization.h"
 #include "platform/preferences/preference_store.h"
@@ -33,7 +34,7 @@ ContributorAgreementRow::ContributorAgreementRow(PreferenceStore* store, QWidget
     text_->setBuddy(box_);
     setTextRole(text_, TextRole::BodyMedium);
     QFont font = text_->font();
-    font.setPixelSize(textPx);
+    font.setPixelSize(DisplayPreferences::px(textPx));
     text_->setFont(font);
 
     auto* row = new QHBoxLayout(this);
