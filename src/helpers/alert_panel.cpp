@@ -13,6 +13,7 @@ AlertPanel::AlertPanel(const QString& name, const QString& title, const QString&
     , picture_(new QLabel(this))
     , headline_(new QLabel(title, this))
     , text_(new QLabel(text, this))
+    , column_(new QVBoxLayout(this))
     , buttons_(new QHBoxLayout)
 {
     setObjectName(name);
@@ -25,13 +26,12 @@ AlertPanel::AlertPanel(const QString& name, const QString& title, const QString&
     text_->setWordWrap(true);
     buttons_->addStretch();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 16, 12);
-    layout->setSpacing(16);
-    layout->addWidget(picture_, 0, Qt::AlignLeading);
-    layout->addWidget(headline_);
-    layout->addWidget(text_);
-    layout->addLayout(buttons_);
+    column_->setContentsMargins(24, 24, 16, 12);
+    column_->setSpacing(16);
+    column_->addWidget(picture_, 0, Qt::AlignLeading);
+    column_->addWidget(headline_);
+    column_->addWidget(text_);
+    column_->addLayout(buttons_);
 }
 
 QPushButton* AlertPanel::addButton(const QString& text, const QString& name)
@@ -41,6 +41,12 @@ QPushButton* AlertPanel::addButton(const QString& text, const QString& name)
     setButtonRole(button, ButtonRole::Text);
     buttons_->addWidget(button);
     return button;
+}
+
+void AlertPanel::addDetail(QWidget* detail)
+{
+    detail->setParent(this);
+    column_->insertWidget(column_->count() - 1, detail);  // the buttons stay last
 }
 
 void AlertPanel::setPicture(const QPixmap& picture)

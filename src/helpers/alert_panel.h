@@ -5,6 +5,7 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace oravel {
 
@@ -17,6 +18,8 @@ public:
     AlertPanel(const QString& name, const QString& title, const QString& text, QWidget* parent = nullptr);
 
     QPushButton* addButton(const QString& text, const QString& name);
+    // A further part below the text (a list, a note), before the buttons.
+    void addDetail(QWidget* detail);
     // A picture above the headline ("<name>Picture"), such as the logo.
     void setPicture(const QPixmap& picture);
     QLabel* headline() const { return headline_; }
@@ -26,6 +29,7 @@ private:
     QLabel* picture_;
     QLabel* headline_;
     QLabel* text_;
+    QVBoxLayout* column_;
     QHBoxLayout* buttons_;
 };
 

@@ -1,5 +1,7 @@
 #include "side_drawer/side_drawer.h"
 
+#include "app/keyboard_shortcuts.h"
+
 #include "app/navigator.h"
 #include "app/routes.h"
 #include "helpers/alert_panel.h"
@@ -167,6 +169,12 @@ void SideDrawer::showAbout()
     auto* box = new AlertPanel(QStringLiteral("aboutBox"), i18n("appTitle"), versionText());
     box->textLabel()->setTextFormat(Qt::PlainText);
     box->setPicture(Icons::tintedSvg(QStringLiteral(":/logo/logo.svg"), Theme::tokens().primary, QSize(64, 64)));
+    auto* shortcuts = new QLabel(i18n("shortcuts.title") + QLatin1Char('\n') + KeyboardShortcuts::listing());
+    shortcuts->setObjectName(QStringLiteral("aboutBoxShortcuts"));
+    shortcuts->setTextFormat(Qt::PlainText);
+    shortcuts->setWordWrap(true);
+    setTextRole(shortcuts, TextRole::BodySmall);
+    box->addDetail(shortcuts);
     QPushButton* ok = box->addButton(i18n("buttons.ok"), QStringLiteral("aboutBoxOk"));
     OverlayLayer* layer = OverlayStack::of(this).showDialog(box, true);
     connect(ok, &QPushButton::clicked, layer, [layer] { layer->finish(); });

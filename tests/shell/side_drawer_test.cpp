@@ -130,6 +130,12 @@ TEST_F(SideDrawerTest, AboutBoxShowsTheTitleAndVersionOnceThePackageInformationA
     EXPECT_EQ(box->headline()->text(), QStringLiteral("ORAVEL"));
     EXPECT_EQ(box->textLabel()->text(), QStringLiteral("Unknown+Unknown"));
     EXPECT_FALSE(box->findChild<QLabel*>(QStringLiteral("aboutBoxPicture"))->pixmap().isNull());
+    // The keyboard shortcuts, listed under the version.
+    const auto* shortcuts = box->findChild<QLabel*>(QStringLiteral("aboutBoxShortcuts"));
+    ASSERT_NE(shortcuts, nullptr);
+    for (const char* line : {"Keyboard shortcuts", "J / K \u2014 Next / previous post", "Ctrl+N \u2014 New story",
+                             "Alt+Left", "Esc", "Ctrl+Return \u2014 Send a response or reply"})
+        EXPECT_TRUE(shortcuts->text().contains(QString::fromUtf8(line))) << line;
     ASSERT_TRUE(waitUntil([&] { return drawer->hasPackageInfo(); }));
     const auto& info = PluginRegistry::global().require<PackageInfo>();
     ASSERT_FALSE(info.version().isEmpty());
