@@ -1,4 +1,5 @@
 #include "app/theme_transition.h"
+
 #include "theme/display_preferences.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,7 +1,7 @@
 #include "auth/auth_action_button.h"
-#include "theme/display_preferences.h"
 
 #include "platform/l10n/localization.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
 #include "theme/theme_tokens.h"

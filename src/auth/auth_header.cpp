@@ -1,6 +1,6 @@
 #include "auth/auth_header.h"
-#include "theme/display_preferences.h"
 
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "views/keyed_label.h"
 #include "views/logo_mark.h"

@@ -17,6 +17,7 @@ AlertPanel::AlertPanel(const QString& name, const QString& title, const QString&
     , buttons_(new QHBoxLayout)
 {
     setObjectName(name);
+    setAccessibleName(title);
     picture_->setObjectName(name + QStringLiteral("Picture"));
     picture_->hide();
     headline_->setObjectName(name + QStringLiteral("Title"));

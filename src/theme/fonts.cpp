@@ -1,7 +1,7 @@
 #include "theme/fonts.h"
-#include "theme/display_preferences.h"
 
 #include "platform/log/named_logger.h"
+#include "theme/display_preferences.h"
 #include "theme/text_style.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "theme/style_sheet.h"
-#include "theme/display_preferences.h"
 
+#include "theme/display_preferences.h"
 #include "theme/fonts.h"
 #include "theme/style_roles.h"
 #include "theme/theme_tokens.h"

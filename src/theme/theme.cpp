@@ -1,6 +1,6 @@
 #include "theme/theme.h"
-#include "theme/display_preferences.h"
 
+#include "theme/display_preferences.h"
 #include "theme/fonts.h"
 #include "theme/role_palette.h"
 #include "theme/style_sheet.h"

@@ -1,8 +1,8 @@
 #include "views/expandable_panel.h"
-#include "theme/display_preferences.h"
 
-#include "views/icon_view.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
+#include "views/icon_view.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "views/link_text_view.h"
-#include "theme/display_preferences.h"
 
-#include "theme/theme.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
+#include "theme/theme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>

@@ -1,10 +1,11 @@
 #include "views/overlay_layer.h"
-#include "theme/display_preferences.h"
 
 #include "app/navigator.h"
-#include "views/overlay_stack.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
+#include "views/accessible_role.h"
+#include "views/overlay_stack.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,6 +32,12 @@ OverlayLayer::OverlayLayer(Kind kind, QWidget* content, OverlayStack* stack)
     static constexpr SurfaceRole roles[] = {SurfaceRole::Drawer, SurfaceRole::Sheet, SurfaceRole::Dialog, SurfaceRole::Menu};
     if (!surfaceRoleOf(content_))
         setSurfaceRole(content_, roles[int(kind)]);
+    // Assistive technology reads it as what it is, by its content's name
+    // (a dialog's headline).
+    static constexpr QAccessible::Role accessibleRoles[] = {QAccessible::Pane, QAccessible::Dialog, QAccessible::Dialog,
+                                                            QAccessible::PopupMenu};
+    AccessibleRole::set(this, accessibleRoles[int(kind)]);
+    setAccessibleName(content_->accessibleName());
     setGeometry(parentWidget()->rect());
 }
 

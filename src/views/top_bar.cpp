@@ -1,5 +1,4 @@
 #include "views/top_bar.h"
-#include "theme/display_preferences.h"
 
 #include "app/navigator.h"
 #include "app/routes.h"
@@ -12,10 +11,12 @@
 #include "platform/preferences/preference_store.h"
 #include "platform/system/plugin_registry.h"
 #include "side_drawer/side_drawer.h"
+#include "theme/display_preferences.h"
 #include "theme/fonts.h"
-#include "theme/theme.h"
 #include "theme/reduce_motion_switch.h"
+#include "theme/style_roles.h"
 #include "theme/text_size_drop_down.h"
+#include "theme/theme.h"
 #include "theme/theme_drop_down.h"
 #include "theme/theme_scope.h"
 #include "user_profiles/models/member_session.h"
@@ -23,7 +24,6 @@
 #include "views/icons.h"
 #include "views/overlay_stack.h"
 #include "views/popup_menu.h"
-#include "theme/style_roles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -71,6 +71,15 @@ def main():
         app.find(ROLE.ROLE_PUSH_BUTTON, "Contact us", step)
         check_screen(app, "drawer", faults)
 
+        step = "about box"
+        app.press(ROLE.ROLE_PUSH_BUTTON, "About", step)
+        app.find(ROLE.ROLE_DIALOG, "ORAVEL", "the About box is a dialog named by its title")
+        app.wait_for(lambda: any("Ctrl+N" in (n.name or "") for n in app.find_all(ROLE.ROLE_LABEL)),
+                     "the About box lists the keyboard shortcuts")
+        check_screen(app, "about", faults)
+        app.press(ROLE.ROLE_PUSH_BUTTON, "OK", "closing the About box")
+        app.wait_for(lambda: not app.find_all(ROLE.ROLE_DIALOG, "ORAVEL"), "the About box closes")
+
         step = "contact forms"
         app.press(ROLE.ROLE_PUSH_BUTTON, "Contact us", step)
         forms = ["Report a bug", "Ask a question", "Give feedback", "Something else"]

@@ -1,14 +1,14 @@
 #include "side_drawer/pages/contact_form_selector_page.h"
-#include "theme/display_preferences.h"
 
 #include "app/navigator.h"
 #include "app/routes.h"
 #include "helpers/fire_and_forget.h"
 #include "helpers/message_bars.h"
 #include "platform/l10n/localization.h"
-#include "theme/theme_tokens.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
+#include "theme/theme_tokens.h"
 #include "views/keyed_label.h"
 #include "views/top_bar.h"
 

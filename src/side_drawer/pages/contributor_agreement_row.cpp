@@ -1,8 +1,8 @@
 #include "side_drawer/pages/contributor_agreement_row.h"
-#include "theme/display_preferences.h"
 
 #include "platform/l10n/localization.h"
 #include "platform/preferences/preference_store.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme_tokens.h"
 #include "views/keyed_label.h"
