@@ -97,8 +97,34 @@ class App:
             env.pop(name, None)
         env.update(extra_env or {})
         self.env = env
+        self._install_link_recorder()
         self.process = None
         self.root = None
+
+    def _install_link_recorder(self):
+        """Web links the app opens land in a file instead of a browser, the
+        way a desktop hands them to its default web browser."""
+        self.opened_file = os.path.join(self.home, "opened-links.txt")
+        recorder = os.path.join(self.home, "record-link.sh")
+        with open(recorder, "w") as script:
+            script.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % self.opened_file)
+        os.chmod(recorder, 0o755)
+        applications = os.path.join(self.home, "data", "applications")
+        os.makedirs(applications, exist_ok=True)
+        with open(os.path.join(applications, "oravel-test-browser.desktop"), "w") as entry:
+            entry.write("[Desktop Entry]\nType=Application\nName=Link recorder\nExec=%s %%u\n"
+                        "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n" % recorder)
+        os.makedirs(os.path.join(self.home, "config"), exist_ok=True)
+        with open(os.path.join(self.home, "config", "mimeapps.list"), "w") as mimeapps:
+            mimeapps.write("[Default Applications]\nx-scheme-handler/http=oravel-test-browser.desktop\n"
+                           "x-scheme-handler/https=oravel-test-browser.desktop\n")
+
+    def opened_links(self):
+        try:
+            with open(self.opened_file) as links:
+                return [line.strip() for line in links if line.strip()]
+        except FileNotFoundError:
+            return []
 
     def start(self, args=()):
         self.process = subprocess.Popen([self.binary, *args], env=self.env)

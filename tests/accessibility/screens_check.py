@@ -11,7 +11,7 @@ import tempfile
 
 import pyatspi
 
-from oravel_a11y import App, StepFailed, audit
+from oravel_a11y import App, StepFailed, audit, do_action
 
 ROLE = pyatspi
 
@@ -44,6 +44,12 @@ def main():
         app.wait_for(lambda: any(n.name.startswith("@") for n in app.find_all(ROLE.ROLE_LINK)),
                      "member tags in the post texts are links")
         check_screen(app, "home", faults)
+
+        step = "following a web link in a post"
+        link = next(n for n in app.find_all(ROLE.ROLE_LINK) if n.name.startswith("https://") and n.name[-1].isalnum())
+        address = link.name
+        do_action(link, step)
+        app.wait_for(lambda: address in app.opened_links(), step)
 
         step = "my posts tab"
         app.press(ROLE.ROLE_PAGE_TAB, "My posts", step)
