@@ -4,7 +4,7 @@
 set -euo pipefail
 if [ -z "${ORAVEL_A11Y_INNER:-}" ]; then
     export ORAVEL_A11Y_INNER=1
-    exec xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 ${ORAVEL_SCREEN:-1280x900}x24" dbus-run-session -- "$0" "$@"
 fi
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 launcher=$!
