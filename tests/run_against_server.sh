@@ -2,8 +2,9 @@
 # Runs a test suite unchanged against a real, separately started
 # oravel-server: a fresh server in emulator mode on a port the OS picks, with
 # its data in a new temporary folder. The suite finds it through the emulator
-# variables, and its data folder (for the mail outbox) through
-# ORAVEL_TEST_SERVER_DATA. Fails when the suite fails, when the server does
+# variables, its data folder (for the mail outbox) through
+# ORAVEL_TEST_SERVER_DATA, and the server's process id through
+# ORAVEL_TEST_SERVER_PID (for the checks of this script). Fails when the suite fails, when the server does
 # not come up, or when the server does not stop cleanly afterwards.
 #
 # usage: run_against_server.sh SERVER SUITE [suite arguments...]
@@ -85,6 +86,7 @@ FIRESTORE_EMULATOR_HOST=127.0.0.1:$port \
 FIREBASE_AUTH_EMULATOR_HOST=127.0.0.1:$port \
 FUNCTIONS_EMULATOR_HOST=127.0.0.1:$port \
 ORAVEL_TEST_SERVER_DATA=$data \
+ORAVEL_TEST_SERVER_PID=$pid \
   "$suite" "$@"
 suite_status=$?
 
