@@ -27,8 +27,19 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
+#include <QUuid>
 
 namespace oravel::testing {
+
+AuthTest::AuthTest()
+    : ScreenTest(AppServices::Backend::AsConfigured)
+{
+}
+
+QString AuthTest::address(const QString& localPart)
+{
+    return localPart + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral("@example.org");
+}
 
 void AuthTest::SetUp()
 {
@@ -43,7 +54,7 @@ Router& AuthTest::router() const
 
 QList<SentMail> AuthTest::outbox() const
 {
-    QDir dir(QDir(services->embedded().dataDir()).filePath(QStringLiteral("outbox")));
+    QDir dir(QDir(services->backendDataDir()).filePath(QStringLiteral("outbox")));
     QList<SentMail> mails;
     for (const QString& name : dir.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(name));
@@ -118,6 +129,11 @@ void AuthTest::verifySignedInMember()
 void AuthTest::seedProfile(const QString& uid, const core::ValueMap& fields) const
 {
     services->seed(QStringLiteral("userProfiles/") + uid, fields);
+}
+
+std::optional<core::Document> AuthTest::storedDocument(const QString& path) const
+{
+    return services->peek(path);
 }
 
 void AuthTest::signOut()

@@ -3,6 +3,7 @@
 #include "screen_test.h"
 
 #include "backend/mail/mail_address.h"
+#include "core/document.h"
 #include "core/value.h"
 
 #include <QDateTime>
@@ -28,12 +29,20 @@ struct SentMail {
     QString body;
 };
 
-// The running app on a fresh embedded backend, with what the joining pages
+// The running app on a fresh embedded backend, or unchanged on the external
+// oravel-server the emulator variables name, with what the joining pages
 // need around it: members made through the real account service, their
-// verification links opened over loopback HTTP, and the mail outbox.
+// verification links opened over loopback HTTP, and the mail outbox (the
+// backend's data folder). An external server outlives a test, so each test
+// uses addresses of its own (address()).
 class AuthTest : public ScreenTest {
 protected:
+    AuthTest();
     void SetUp() override;
+
+    // An e-mail address no other test or run uses: the local part, a unique tag, @example.org.
+    static QString address(const QString& localPart);
+    bool isExternal() const { return !services->isEmbedded(); }
 
     Router& router() const;
     // Every mail sent so far, oldest first.
@@ -49,8 +58,10 @@ protected:
     QString createMember(const QString& email);
     // Verifies the signed-in member's address through the mailed link.
     void verifySignedInMember();
-    // Writes the member's profile as the server, past the access rules.
+    // Writes the member's profile past the access rules.
     void seedProfile(const QString& uid, const core::ValueMap& fields) const;
+    // Reads a document past the access rules.
+    std::optional<core::Document> storedDocument(const QString& path) const;
     // Signs out the way the app does (session, kept profile, preferences).
     void signOut();
 

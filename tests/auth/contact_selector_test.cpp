@@ -72,7 +72,7 @@ TEST_F(ContactSelector, ASentMessageIsConfirmedUntilAcknowledged)
 
 TEST_F(ContactSelector, MailGoesThroughTheServerFunctionUnchanged)
 {
-    const QString email = QStringLiteral("writer@example.org");
+    const QString email = address(QStringLiteral("writer"));
     createMember(email);
     verifySignedInMember();  // the server writes only to an address its member has proved
     const qsizetype before = mailsTo(email).size();  // the verification mail

@@ -42,15 +42,17 @@ TEST_F(ForgotPassword, EmptyAddressSendsNothing)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(router().location(), QStringLiteral("/forgot-password"));
     EXPECT_EQ(router().pageCount(), 3) << "home, sign-in, reset";
+    const qsizetype mailsBefore = outbox().size();  // an external server's holds earlier tests' mail
     QTest::mouseClick(page->resetButton(), Qt::LeftButton);
     EXPECT_EQ(page->emailField()->messageText(), i18n("auth.warnings.emailAddressRequired"));
     EXPECT_EQ(router().overlayCount(), 0);
-    EXPECT_TRUE(outbox().isEmpty());
+    QTest::qWait(200);
+    EXPECT_EQ(outbox().size(), mailsBefore);
 }
 
 TEST_F(ForgotPassword, ResetMailArrivesAndTheNewPasswordWorks)
 {
-    const QString email = QStringLiteral("forgetful@example.org");
+    const QString email = address(QStringLiteral("forgetful"));
     const QString uid = createMember(email);
     seedProfile(uid, {{QStringLiteral("status"), core::Value::string(QStringLiteral("active"))}});
     signOut();
@@ -88,6 +90,8 @@ TEST_F(ForgotPassword, ResetMailArrivesAndTheNewPasswordWorks)
 
 TEST_F(ForgotPassword, UnreachableServiceKeepsTheAddress)
 {
+    if (isExternal())
+        GTEST_SKIP() << "stops and restarts the in-process backend";
     ForgotPasswordPage* page = openFromSignIn();
     page->emailField()->setText(QStringLiteral("someone@example.org"));
     services->embedded().stop();

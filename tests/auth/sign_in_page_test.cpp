@@ -81,7 +81,7 @@ TEST_F(SignInPage, RoutesByVerificationUsernameAndDisplayName)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString email = QString::fromUtf8(c.name).remove(QLatin1Char(' ')) + QStringLiteral("@example.org");
+        const QString email = address(QString::fromUtf8(c.name).remove(QLatin1Char(' ')));
         const QString uid = member(email, c.verified, profile(c.username, c.displayName));
         CredentialForm* form = openSignIn();
         ASSERT_NE(qobject_cast<Signin*>(form), nullptr);
@@ -102,7 +102,7 @@ TEST_F(SignInPage, RoutesByVerificationUsernameAndDisplayName)
 
 TEST_F(SignInPage, MissingProfileDocumentRoutesByTheKeptProfile)
 {
-    const QString email = QStringLiteral("kept@example.org");
+    const QString email = address(QStringLiteral("kept"));
     const QString uid = createMember(email);
     verifySignedInMember();
     await(services->accounts().signOut());  // the kept profile stays
@@ -120,7 +120,7 @@ TEST_F(SignInPage, MissingProfileDocumentRoutesByTheKeptProfile)
 
 TEST_F(SignInPage, NoProfileAtAllIsReportedAndTheFormStays)
 {
-    const QString email = QStringLiteral("bare@example.org");
+    const QString email = address(QStringLiteral("bare"));
     createMember(email);
     signOut();
     CredentialForm* form = openSignIn();
@@ -133,7 +133,7 @@ TEST_F(SignInPage, NoProfileAtAllIsReportedAndTheFormStays)
 
 TEST_F(SignInPage, AddressAndPasswordReachTheServiceTrimmed)
 {
-    const QString email = QStringLiteral("trim@example.org");
+    const QString email = address(QStringLiteral("trim"));
     member(email, true, profile("trim", "Trim"));
     CredentialForm* form = openSignIn();
     // Set directly: the typing filter would have removed these spaces already.
@@ -145,20 +145,21 @@ TEST_F(SignInPage, AddressAndPasswordReachTheServiceTrimmed)
 
 TEST_F(SignInPage, WrongPasswordAndUnknownAddressReadAlikeInTheMembersLanguage)
 {
-    member(QStringLiteral("known@example.org"), true, profile("known", "Known"));
+    const QString known = address(QStringLiteral("known"));
+    member(known, true, profile("known", "Known"));
     ASSERT_TRUE(Localization::instance().setLanguage(QStringLiteral("de")));
     const QString expected = Localization::instance().text(QStringLiteral("errors.wrongCredentials"));
     ASSERT_NE(expected, QStringLiteral("The email address or password is incorrect."));
-    for (const char* email : {"known@example.org", "nobody@example.org"}) {
-        SCOPED_TRACE(email);
+    for (const QString& email : {known, address(QStringLiteral("nobody"))}) {
+        SCOPED_TRACE(email.toStdString());
         CredentialForm* form = openSignIn();
         app->messageBars().hideCurrent();
-        submit(form, QString::fromUtf8(email), QStringLiteral("Wr0ng-password!"));
+        submit(form, email, QStringLiteral("Wr0ng-password!"));
         EXPECT_TRUE(waitUntil([&] { return !form->isBusy() && currentBar() == expected; }, 15000))
             << currentBar().toStdString();
         // The form stays, with what was typed, and the progress dialog is gone.
         EXPECT_EQ(router().location(), Routes::pattern(RouteName::SignInOrUp));
-        EXPECT_EQ(form->emailField()->text(), QString::fromUtf8(email));
+        EXPECT_EQ(form->emailField()->text(), email);
         EXPECT_EQ(router().overlayCount(), 0);
         EXPECT_FALSE(services->accounts().currentUser());
     }
@@ -166,7 +167,7 @@ TEST_F(SignInPage, WrongPasswordAndUnknownAddressReadAlikeInTheMembersLanguage)
 
 TEST_F(SignInPage, ThrottledSignInSaysSo)
 {
-    const QString email = QStringLiteral("throttled@example.org");
+    const QString email = address(QStringLiteral("throttled"));
     member(email, true, profile("thr", "Thr"));
     // Ten failures in a row, at once, so the server's growing hold-back overlaps.
     auto fail = [](AccountService& accounts, QString address) -> QCoro::Task<> {
@@ -203,7 +204,7 @@ TEST_F(SignInPage, InvalidFormSendsNothing)
 
 TEST_F(SignInPage, SignedInVisitorIsSentOnFromEitherForm)
 {
-    createMember(QStringLiteral("already@example.org"));
+    createMember(address(QStringLiteral("already")));
     router().go(Routes::home());
     router().open(Routes::signInOrUp());
     EXPECT_TRUE(arrivesAt(QStringLiteral("/")));
@@ -221,7 +222,7 @@ TEST_F(SignInPage, SignUpVerifyAndMoveOnToUsername)
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<Signup*>(page()->form()) != nullptr; }));
     form = page()->form();
 
-    const QString email = QStringLiteral("newcomer@example.org");
+    const QString email = address(QStringLiteral("newcomer"));
     submit(form, email, password);
     ASSERT_TRUE(arrivesAt(QStringLiteral("/verify-email")));
 
@@ -244,16 +245,17 @@ TEST_F(SignInPage, SignUpVerifyAndMoveOnToUsername)
 
 TEST_F(SignInPage, SignUpWithATakenAddressStaysWithAMessage)
 {
-    createMember(QStringLiteral("taken@example.org"));
+    const QString taken = address(QStringLiteral("taken"));
+    createMember(taken);
     signOut();
     CredentialForm* form = openSignIn();
     page()->toggle();
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<Signup*>(page()->form()) != nullptr; }));
     form = page()->form();
-    submit(form, QStringLiteral("taken@example.org"), password);
+    submit(form, taken, password);
     EXPECT_TRUE(waitUntil([&] { return currentBar() == i18n("errors.emailInUse"); }, 15000)) << currentBar().toStdString();
     EXPECT_EQ(router().location(), QStringLiteral("/sign-in-or-up"));
-    EXPECT_EQ(form->emailField()->text(), QStringLiteral("taken@example.org"));
+    EXPECT_EQ(form->emailField()->text(), taken);
     EXPECT_EQ(router().overlayCount(), 0);
 }
 
@@ -289,7 +291,7 @@ QCoro::Task<> DeletedAccount::serverFunctionsCall(QString uid)
 TEST_F(DeletedAccount, RestoredAtThirtyDaysWithAMailToTheMember)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QString email = QStringLiteral("back@example.org");
+    const QString email = address(QStringLiteral("back"));
     const QString uid = deletedMember(email, 30, now);
     CredentialForm* form = openSignIn();
     qobject_cast<Signin*>(form)->setClock([now] { return now; });
@@ -313,7 +315,7 @@ TEST_F(DeletedAccount, RestoredAtThirtyDaysWithAMailToTheMember)
 TEST_F(DeletedAccount, RefusedAtThirtyOneDaysAndSignedOut)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QString email = QStringLiteral("late@example.org");
+    const QString email = address(QStringLiteral("late"));
     const QString uid = deletedMember(email, 31, now);
     CredentialForm* form = openSignIn();
     qobject_cast<Signin*>(form)->setClock([now] { return now; });
@@ -326,7 +328,7 @@ TEST_F(DeletedAccount, RefusedAtThirtyOneDaysAndSignedOut)
     EXPECT_EQ(router().overlayCount(), 0);
     EXPECT_TRUE(mailsTo(email).size() == 1) << "only the verification mail";  // no restore mail
     // Nothing was restored.
-    const auto stored = services->embedded().store().get(core::ResourcePath::parse(QStringLiteral("userProfiles/") + uid));
+    const auto stored = storedDocument(QStringLiteral("userProfiles/") + uid);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->fields.value(QStringLiteral("status")).toString(), QStringLiteral("deleted"));
 }

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(VerifyEmail, SendsTheMailAndAllowsAResendAfterThePause)
 {
-    const QString email = QStringLiteral("wait@example.org");
+    const QString email = address(QStringLiteral("wait"));
     newMember(email, std::nullopt);
     timing.checkIntervalMs = 200;
     VerifyEmailPage* page = open();
@@ -86,7 +86,7 @@ TEST_F(VerifyEmail, SendsTheMailAndAllowsAResendAfterThePause)
 
 TEST_F(VerifyEmail, AlreadyVerifiedShowsHomeAndSendsNothing)
 {
-    const QString email = QStringLiteral("done@example.org");
+    const QString email = address(QStringLiteral("done"));
     newMember(email, QStringLiteral("done"));
     verifySignedInMember();
     const qsizetype mailsBefore = mailsTo(email).size();
@@ -114,7 +114,7 @@ TEST_F(VerifyEmail, MovesOnOnceWhenVerified)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString email = QString::fromUtf8(c.name).remove(QLatin1Char(' ')) + QStringLiteral("@example.org");
+        const QString email = address(QString::fromUtf8(c.name).remove(QLatin1Char(' ')));
         newMember(email, c.username);
         timing.checkIntervalMs = 1;  // checks as close together as they come
         QSignalSpy moves(&router(), &Router::locationChanged);
@@ -135,7 +135,7 @@ TEST_F(VerifyEmail, MovesOnOnceWhenVerified)
 
 TEST_F(VerifyEmail, CancelDuringAReloadKeepsTheMemberSignedOut)
 {
-    newMember(QStringLiteral("leave@example.org"), std::nullopt);
+    newMember(address(QStringLiteral("leave")), std::nullopt);
     timing.checkIntervalMs = 1;
     VerifyEmailPage* page = open();
     ASSERT_TRUE(waitUntil([&] { return page->isReloading(); }, 10000));
@@ -150,7 +150,7 @@ TEST_F(VerifyEmail, CancelDuringAReloadKeepsTheMemberSignedOut)
 
 TEST_F(VerifyEmail, CancelWhileTheMailIsSendingSignsOut)
 {
-    newMember(QStringLiteral("quick@example.org"), std::nullopt);
+    newMember(address(QStringLiteral("quick")), std::nullopt);
     timing.checkIntervalMs = 10000;
     VerifyEmailPage* page = open();
     QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
@@ -162,7 +162,7 @@ TEST_F(VerifyEmail, CancelWhileTheMailIsSendingSignsOut)
 
 TEST_F(VerifyEmail, AFailedSendIsShownAndTheResendStillComesBack)
 {
-    const QString email = QStringLiteral("many@example.org");
+    const QString email = address(QStringLiteral("many"));
     newMember(email, std::nullopt);
     // The service sends a few such mails an hour; use them up.
     for (int i = 0; i < 5; ++i)

@@ -6,6 +6,7 @@
 #include "content/posts/models/post_list.h"
 #include "content/posts/models/post_store.h"
 #include "core/document.h"
+#include "core/write.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/document_store_service.h"
 #include "platform/l10n/localization.h"
@@ -17,9 +18,10 @@
 #include <gtest/gtest.h>
 
 // Responses and replies through the app's real services, on a fresh embedded
-// backend. Every test signs up members of its own (their profiles seeded as
-// the server, since the rules tie what they write to a profile with a
-// username) and works under a post it made, so tests never meet.
+// backend or unchanged on an external oravel-server (the emulator variables).
+// Every test signs up members of its own, each claiming a username of its own
+// (the rules tie what members write to a profile with a username), and works
+// under a post it made, so tests and runs never meet.
 using namespace oravel;
 using namespace oravel::core;
 using oravel::testing::await;
@@ -43,16 +45,22 @@ protected:
         return name + QUuid::createUuid().toString(QUuid::Id128).left(10) + QStringLiteral("@example.org");
     }
 
-    // Signs a new member up (and in) and returns their snippet.
+    // Signs a new member up (and in), claims a username for them as a member
+    // may, through the app's document store (the profile naming it and the
+    // name's claim in one commit), and returns their snippet. The username is unique per run: an external
+    // server keeps the names of earlier runs.
     UserProfileSnippet member(const QString& name)
     {
         const QString email = uniqueEmail(name);
         emails.insert(name, email);
         const QString uid = services.signUp(email);
-        // Members write under the snippet of their own profile, which has a username by then.
-        services.seed("userProfiles/" + uid, {{"username", Value::string(name)}, {"displayName", Value::string(name.toUpper())},
-                                              {"status", Value::string("active")}});
-        return {name, name.toUpper(), uid};
+        const QString username = name + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        await(services.documents().commit(
+            {Write::set(ResourcePath::parse("userProfiles/" + uid), {{"username", Value::string(username)},
+                                                                     {"displayName", Value::string(name.toUpper())},
+                                                                     {"status", Value::string("active")}}),
+             Write::set(ResourcePath::parse("usernames/" + username.toLower()), {{"userid", Value::string(uid)}})}));
+        return {username, name.toUpper(), uid};
     }
 
     void signInAs(const QString& name)

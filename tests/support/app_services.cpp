@@ -7,6 +7,7 @@
 #include "platform/backend/backend_connection.h"
 #include "platform/backend/document_store_service.h"
 #include "platform/backend/embedded_backend.h"
+#include "platform/backend/rest_transport.h"
 #include "platform/preferences/preference_store.h"
 #include "platform/system/plugin_registry.h"
 #include "test_support.h"
@@ -72,7 +73,46 @@ namespace oravel::testing {
 
 void AppServices::seed(const QString& path, const core::ValueMap& fields) const
 {
-    embedded().store().commit({core::Write::set(core::ResourcePath::parse(path), fields)});
+    const core::Write write = core::Write::set(core::ResourcePath::parse(path), fields);
+    if (isEmbedded()) {
+        embedded().store().commit({write});
+        return;
+    }
+    const auto admin = administrator();
+    await(DocumentStoreService(*admin).commit({write}));
+}
+
+std::optional<core::Document> AppServices::peek(const QString& path) const
+{
+    if (isEmbedded())
+        return embedded().store().get(core::ResourcePath::parse(path));
+    const auto admin = administrator();
+    return await(DocumentStoreService(*admin).get(core::ResourcePath::parse(path)));
+}
+
+std::unique_ptr<BackendConnection> AppServices::administrator() const
+{
+    // The bearer an emulator-mode server honours, as the official server
+    // libraries use it against an emulator.
+    auto admin = std::make_unique<BackendConnection>();
+    admin->connectTo(connection().endpoints());
+    admin->transport().setDecorator([](RestTransport::Credentials wanted) -> QCoro::Task<QList<RestTransport::Header>> {
+        QList<RestTransport::Header> headers;
+        if (wanted == RestTransport::Credentials::Member)
+            headers.append(RestTransport::Header(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer owner")));
+        co_return headers;
+    });
+    return admin;
+}
+
+QString AppServices::backendDataDir() const
+{
+    if (isEmbedded())
+        return embedded().dataDir();
+    const QString external = qEnvironmentVariable("ORAVEL_TEST_SERVER_DATA");
+    if (external.isEmpty())
+        throw std::runtime_error("the external server's data folder is unknown: set ORAVEL_TEST_SERVER_DATA");
+    return external;
 }
 
 }  // namespace oravel::testing

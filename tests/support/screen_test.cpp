@@ -13,8 +13,8 @@
 
 namespace oravel::testing {
 
-ScreenTest::ScreenTest()
-    : services(std::make_unique<AppServices>())
+ScreenTest::ScreenTest(AppServices::Backend backend)
+    : services(std::make_unique<AppServices>(backend))
     , window(std::make_unique<QWidget>())
 {
     UserProfilePreferences::reset();
