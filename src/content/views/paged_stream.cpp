@@ -27,6 +27,21 @@ QList<QWidget*> focusStops(QWidget* item)
     return stops;
 }
 
+// Whether Tab already goes from one stop to the other: the next widget
+// that takes Tab in the focus chain, looked for over an item's worth of
+// widgets. Items built and added in order mostly are chained so already, and
+// asking the window to reorder costs a walk of its whole chain per stop.
+bool followsInChain(QWidget* previous, QWidget* stop)
+{
+    constexpr int lookAhead = 64;
+    QWidget* next = previous->nextInFocusChain();
+    for (int step = 0; step < lookAhead && next && next != previous; ++step, next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus)
+            return next == stop;
+    }
+    return false;
+}
+
 }  // namespace
 
 PagedStream::PagedStream(QString listId, QWidget* parent)
@@ -215,7 +230,7 @@ void PagedStream::chainFocus(int from)
     }
     for (int index = from; index < order_.size(); ++index) {
         for (QWidget* stop : focusStops(items_.value(order_[index]).widget)) {
-            if (previous)
+            if (previous && !followsInChain(previous, stop))
                 QWidget::setTabOrder(previous, stop);
             previous = stop;
         }
