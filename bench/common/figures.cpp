@@ -13,4 +13,9 @@ double Figures::at(double share) const
     return sorted.at(qsizetype(share * double(sorted.size() - 1)));
 }
 
+qsizetype Figures::countAbove(double limit) const
+{
+    return std::count_if(values_.cbegin(), values_.cend(), [limit](double value) { return value > limit; });
+}
+
 }  // namespace oravel::bench

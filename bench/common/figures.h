@@ -13,6 +13,8 @@ public:
     // The value at this share of the sorted set (0.5: median, 1: longest);
     // -1 when there is none.
     double at(double share) const;
+    // How many values are above the limit.
+    qsizetype countAbove(double limit) const;
 
 private:
     QList<double> values_;

@@ -90,9 +90,9 @@ private:
         rememberCards(stream);
         if (firstPageKiB_ < 0)
             firstPageKiB_ = BenchReport::residentKiB();
-        const double frameMs = clock_.lap();
+        const double busyMs = clock_.lap();
         if (scrolling_)
-            frames_.add(frameMs);
+            frames_.add(busyMs);
         const oravel::PostList& list = page_->list();
         QScrollBar* bar = stream->verticalScrollBar();
         const bool atEnd = !list.hasMore() && !list.isFetching() && bar->value() == bar->maximum();
@@ -114,6 +114,7 @@ private:
         line(QStringLiteral("rss-kib %1").arg(BenchReport::residentKiB()));
         line(QStringLiteral("rss-first-kib %1").arg(firstPageKiB_));
         line(QStringLiteral("frames %1").arg(frames_.size()));
+        line(QStringLiteral("frames-missed %1").arg(frames_.countAbove(frameMs)));
         line(QStringLiteral("frame-median-ms %1").arg(frames_.at(0.5), 0, 'f', 2));
         line(QStringLiteral("frame-p95-ms %1").arg(frames_.at(0.95), 0, 'f', 2));
         line(QStringLiteral("frame-max-ms %1").arg(frames_.at(1.0), 0, 'f', 2));
@@ -209,6 +210,7 @@ int runDriver(qint64 posts, int cards, const QString& dataDir)
     line(QStringLiteral("resident memory after scrolling:     %1 MB")
              .arg(figures.value(QStringLiteral("rss-kib")).toDouble() / 1024.0, 0, 'f', 1));
     line(QStringLiteral("frames while scrolling:              %1").arg(figures.value(QStringLiteral("frames"))));
+    line(QStringLiteral("frames over 16 ms:                   %1").arg(figures.value(QStringLiteral("frames-missed"))));
     line(QStringLiteral("frame time, median:                  %1 ms").arg(figures.value(QStringLiteral("frame-median-ms"))));
     line(QStringLiteral("frame time, 95th percentile:         %1 ms").arg(figures.value(QStringLiteral("frame-p95-ms"))));
     line(QStringLiteral("frame time, longest:                 %1 ms").arg(figures.value(QStringLiteral("frame-max-ms"))));

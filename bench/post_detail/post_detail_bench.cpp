@@ -329,6 +329,7 @@ void measureScrolling()
              .arg(frames.size())
              .arg(bar->maximum())
              .arg(painted));
+    line(QStringLiteral("frames over 16 ms:                   %1").arg(frames.countAbove(16.0)));
     line(QStringLiteral("frame time, median:                  %1 ms").arg(frames.at(0.5), 0, 'f', 2));
     line(QStringLiteral("frame time, 95th percentile:         %1 ms").arg(frames.at(0.95), 0, 'f', 2));
     line(QStringLiteral("frame time, longest:                 %1 ms").arg(frames.at(1.0), 0, 'f', 2));
