@@ -18,8 +18,11 @@
 #include "generated_plugin_registrant.h"
 #include "main_window.h"
 
-#include "backend/content_seeder.h"
-#include "backend/document_store.h"
+#include "common/bench_report.h"
+#include "common/figures.h"
+#include "common/frame_clock.h"
+#include "common/seeded_folder.h"
+
 #include "content/posts/pages/post_stream.h"
 #include "content/posts/pages/post_stream_page.h"
 #include "content/posts/views/post_card.h"
@@ -27,63 +30,25 @@
 #include "content/posts/models/post_list.h"
 #include "platform/system/plugin_registry.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstdio>
-
 namespace {
+
+using oravel::bench::BenchReport;
+using oravel::bench::Figures;
+using oravel::bench::FrameClock;
+using oravel::bench::SeededFolder;
 
 void line(const QString& text)
 {
-    std::printf("%s\n", text.toLocal8Bit().constData());
-    std::fflush(stdout);
-}
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& row : status.readAll().split('\n'))
-        if (row.startsWith("VmRSS:"))
-            return row.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// Seeds once; a marker file records how many posts the folder holds.
-void ensureSeeded(const QString& dir, qint64 posts)
-{
-    QFile marker(dir + QStringLiteral("/seeded-posts"));
-    if (marker.open(QIODevice::ReadOnly) && marker.readAll().trimmed().toLongLong() == posts) {
-        line(QStringLiteral("using the %1 posts already seeded in %2").arg(posts).arg(dir));
-        return;
-    }
-    marker.close();
-    QDir(dir).removeRecursively();
-    QDir().mkpath(dir);
-    QElapsedTimer timer;
-    timer.start();
-    {
-        oravel::backend::DocumentStore store(oravel::backend::DocumentStore::Options{dir});
-        oravel::backend::ContentSeeder::Options options;
-        options.posts = posts;
-        options.responsesPerPost = 0;
-        options.repliesPerResponse = 0;
-        oravel::backend::ContentSeeder::seed(store, options);
-    }
-    marker.open(QIODevice::WriteOnly);
-    marker.write(QByteArray::number(posts));
-    line(QStringLiteral("seeded %1 posts in %2 s").arg(posts).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+    BenchReport::line(text);
 }
 
 // The child: the app itself, watched from inside.
@@ -94,9 +59,6 @@ public:
         , wanted_(wantedCards)
     {
         qApp->installEventFilter(this);
-        auto* dispatcher = QAbstractEventDispatcher::instance();
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { busySince_.start(); });
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { stopBusy(); });
         tick_.setTimerType(Qt::PreciseTimer);
         connect(&tick_, &QTimer::timeout, this, [this] { step(); });
         tick_.start(frameMs);
@@ -126,11 +88,11 @@ private:
         if (!stream)
             return;
         rememberCards(stream);
-        stopBusy();
+        if (firstPageKiB_ < 0)
+            firstPageKiB_ = BenchReport::residentKiB();
+        const double busyMs = clock_.lap();
         if (scrolling_)
-            frames_.append(busyNs_ / 1e6);
-        busyNs_ = 0;
-        busySince_.start();
+            frames_.add(busyMs);
         const oravel::PostList& list = page_->list();
         QScrollBar* bar = stream->verticalScrollBar();
         const bool atEnd = !list.hasMore() && !list.isFetching() && bar->value() == bar->maximum();
@@ -145,24 +107,17 @@ private:
         bar->setValue(bar->value() + scrollStepPx);
     }
 
-    void stopBusy()
-    {
-        if (busySince_.isValid())
-            busyNs_ += busySince_.nsecsElapsed();
-        busySince_.invalidate();
-    }
-
     void report(int cards)
     {
         line(QStringLiteral("cards %1").arg(cards));
         line(QStringLiteral("rebuilt %1").arg(rebuilt_));
-        line(QStringLiteral("rss-kib %1").arg(residentKiB()));
-        std::sort(frames_.begin(), frames_.end());
-        const auto at = [&](double share) { return frames_.isEmpty() ? -1.0 : frames_.at(qsizetype(share * (frames_.size() - 1))); };
+        line(QStringLiteral("rss-kib %1").arg(BenchReport::residentKiB()));
+        line(QStringLiteral("rss-first-kib %1").arg(firstPageKiB_));
         line(QStringLiteral("frames %1").arg(frames_.size()));
-        line(QStringLiteral("frame-median-ms %1").arg(at(0.5), 0, 'f', 2));
-        line(QStringLiteral("frame-p95-ms %1").arg(at(0.95), 0, 'f', 2));
-        line(QStringLiteral("frame-max-ms %1").arg(at(1.0), 0, 'f', 2));
+        line(QStringLiteral("frames-missed %1").arg(frames_.countAbove(frameMs)));
+        line(QStringLiteral("frame-median-ms %1").arg(frames_.at(0.5), 0, 'f', 2));
+        line(QStringLiteral("frame-p95-ms %1").arg(frames_.at(0.95), 0, 'f', 2));
+        line(QStringLiteral("frame-max-ms %1").arg(frames_.at(1.0), 0, 'f', 2));
     }
 
     // Counts cards that were replaced although their post did not change.
@@ -188,10 +143,10 @@ private:
     QPointer<oravel::PostStreamPage> page_;
     QHash<QString, QPointer<oravel::PostCard>> seen_;
     int rebuilt_ = 0;
-    QElapsedTimer busySince_;
-    qint64 busyNs_ = 0;
+    FrameClock clock_;
     bool scrolling_ = false;
-    QList<double> frames_;
+    qint64 firstPageKiB_ = -1;
+    Figures frames_;
 };
 
 int runApp(int argc, char* argv[], int wantedCards)
@@ -209,7 +164,7 @@ int runApp(int argc, char* argv[], int wantedCards)
 
 int runDriver(qint64 posts, int cards, const QString& dataDir)
 {
-    ensureSeeded(dataDir, posts);
+    SeededFolder::ensure(dataDir, posts);
     const QString configDir = QDir::tempPath() + QStringLiteral("/oravel-home-bench-config");
     QDir(configDir).removeRecursively();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -250,9 +205,12 @@ int runDriver(qint64 posts, int cards, const QString& dataDir)
     line(QStringLiteral("process start to first card drawn:   %1 ms").arg(firstCardMs));
     line(QStringLiteral("cards after scrolling:               %1").arg(figures.value(QStringLiteral("cards"))));
     line(QStringLiteral("cards built again on page loads:     %1").arg(figures.value(QStringLiteral("rebuilt"))));
+    line(QStringLiteral("resident memory at the first card:   %1 MB")
+             .arg(figures.value(QStringLiteral("rss-first-kib")).toDouble() / 1024.0, 0, 'f', 1));
     line(QStringLiteral("resident memory after scrolling:     %1 MB")
              .arg(figures.value(QStringLiteral("rss-kib")).toDouble() / 1024.0, 0, 'f', 1));
     line(QStringLiteral("frames while scrolling:              %1").arg(figures.value(QStringLiteral("frames"))));
+    line(QStringLiteral("frames over 16 ms:                   %1").arg(figures.value(QStringLiteral("frames-missed"))));
     line(QStringLiteral("frame time, median:                  %1 ms").arg(figures.value(QStringLiteral("frame-median-ms"))));
     line(QStringLiteral("frame time, 95th percentile:         %1 ms").arg(figures.value(QStringLiteral("frame-p95-ms"))));
     line(QStringLiteral("frame time, longest:                 %1 ms").arg(figures.value(QStringLiteral("frame-max-ms"))));
@@ -281,6 +239,6 @@ int main(int argc, char* argv[])
     const qint64 posts = parser.value(QStringLiteral("posts")).toLongLong();
     const QString dataDir = parser.isSet(QStringLiteral("data"))
         ? parser.value(QStringLiteral("data"))
-        : QCoreApplication::applicationDirPath() + QStringLiteral("/home-bench-data-") + QString::number(posts);
+        : SeededFolder::defaultFor(QStringLiteral("home-bench"), posts);
     return runDriver(posts, cards, dataDir);
 }

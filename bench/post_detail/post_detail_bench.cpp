@@ -11,15 +11,21 @@
 //    longest over the openings);
 //  - another client's response (written by the server itself, as another
 //    app's write lands) until it is painted in the open page;
-//  - scrolling the long post a little every 16 ms frame: the UI thread's busy
-//    time between frame ticks (median, 95th percentile, longest).
+//  - scrolling the long post a little every 16 ms frame, in a waiting event
+//    loop as the app runs: the UI thread's busy time between frame ticks
+//    (median, 95th percentile, longest), and how many of those frames really
+//    painted the page.
 
 #include "generated_plugin_registrant.h"
 #include "main_window.h"
 
+#include "common/bench_report.h"
+#include "common/figures.h"
+#include "common/frame_clock.h"
+#include "common/seeded_folder.h"
+
 #include "app/navigator.h"
 #include "app/routes.h"
-#include "backend/content_seeder.h"
 #include "backend/document_store.h"
 #include "content/comments/views/comment_item.h"
 #include "content/posts/models/post_store.h"
@@ -36,7 +42,6 @@
 #include "theme/theme_tokens.h"
 #include "views/sliding_panel.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -48,9 +53,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -60,10 +64,14 @@ const QString discussedPost = QStringLiteral("bench-discussed");
 const QString longPost = QStringLiteral("bench-long");
 constexpr int responses = 200;
 
+using oravel::bench::BenchReport;
+using oravel::bench::Figures;
+using oravel::bench::FrameClock;
+using oravel::bench::SeededFolder;
+
 void line(const QString& text)
 {
-    std::printf("%s\n", text.toLocal8Bit().constData());
-    std::fflush(stdout);
+    BenchReport::line(text);
 }
 
 Value timestampAt(int minute)
@@ -101,42 +109,24 @@ QString longBody()
     return sentence.repeated(10000 / sentence.size() + 1).left(10000);
 }
 
-void ensureSeeded(const QString& dir, qint64 posts)
+// The generated posts, one post with its responses and one long post.
+void writeBenchPosts(oravel::backend::DocumentStore& store)
 {
-    QFile marker(dir + QStringLiteral("/seeded-posts"));
-    if (marker.open(QIODevice::ReadOnly) && marker.readAll().trimmed().toLongLong() == posts) {
-        line(QStringLiteral("using the %1 posts already seeded in %2").arg(posts).arg(dir));
-        return;
-    }
-    marker.close();
-    QDir(dir).removeRecursively();
-    QDir().mkpath(dir);
-    QElapsedTimer timer;
-    timer.start();
-    {
-        oravel::backend::DocumentStore store(oravel::backend::DocumentStore::Options{dir});
-        oravel::backend::ContentSeeder::Options options;
-        options.posts = posts;
-        options.responsesPerPost = 0;
-        options.repliesPerResponse = 0;
-        oravel::backend::ContentSeeder::seed(store, options);
-        QList<oravel::core::Write> writes;
-        const auto path = [](const QString& text) { return oravel::core::ResourcePath::parse(text); };
-        writes.append(oravel::core::Write::set(path("posts/" + discussedPost),
-                                               postFields(QStringLiteral("Three lights, seen by many."))));
-        for (int i = 0; i < responses; ++i)
-            writes.append(oravel::core::Write::set(
-                path(QStringLiteral("posts/%1/responses/r%2").arg(discussedPost).arg(i, 3, 10, QChar('0'))),
-                responseFields(discussedPost, QStringLiteral("Seen from the pier too, at %1.").arg(i), i)));
-        writes.append(oravel::core::Write::set(path("posts/" + longPost), postFields(longBody())));
-        store.commit(writes);
-    }
-    marker.open(QIODevice::WriteOnly);
-    marker.write(QByteArray::number(posts));
-    line(QStringLiteral("seeded %1 posts in %2 s").arg(posts).arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+    QList<oravel::core::Write> writes;
+    const auto path = [](const QString& text) { return oravel::core::ResourcePath::parse(text); };
+    writes.append(oravel::core::Write::set(path("posts/" + discussedPost),
+                                           postFields(QStringLiteral("Three lights, seen by many."))));
+    for (int i = 0; i < responses; ++i)
+        writes.append(oravel::core::Write::set(
+            path(QStringLiteral("posts/%1/responses/r%2").arg(discussedPost).arg(i, 3, 10, QChar('0'))),
+            responseFields(discussedPost, QStringLiteral("Seen from the pier too, at %1.").arg(i), i)));
+    writes.append(oravel::core::Write::set(path("posts/" + longPost), postFields(longBody())));
+    store.commit(writes);
 }
 
-// Spins the event loop until the condition holds; false after the time-out.
+// Runs the event loop until the condition holds, looking every 5 ms; false
+// after the time-out. The loop waits between looks, as the app's does, so
+// the thread is idle when nothing is due.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     QElapsedTimer timer;
@@ -144,20 +134,12 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000)
     while (!condition()) {
         if (timer.elapsed() > timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return true;
 }
-
-struct Figures {
-    QList<double> values;
-    void add(double value) { values.append(value); }
-    double at(double share)
-    {
-        std::sort(values.begin(), values.end());
-        return values.isEmpty() ? -1.0 : values.at(qsizetype(share * (values.size() - 1)));
-    }
-};
 
 // Notes the first paint of a post card and of a comment item (optionally
 // one showing a given text) after it is armed.
@@ -269,8 +251,35 @@ void measureLiveResponses(PaintWatch& watch, int count)
     line(QStringLiteral("another client's response to drawn, longest: %1 ms").arg(arrival.at(1.0)));
 }
 
-// Busy time of the UI thread between two 16 ms ticks, while the long post is
-// scrolled a little every tick from top to bottom.
+// Notes whether anything in a scroll area's view was painted since it was
+// last asked.
+class ViewPaints : public QObject {
+public:
+    explicit ViewPaints(QScrollArea* area)
+        : area_(area)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool takePainted() { return std::exchange(painted_, false); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && area_ && watched->isWidgetType() &&
+            area_->viewport()->isAncestorOf(static_cast<QWidget*>(watched)))
+            painted_ = true;
+        return false;
+    }
+
+private:
+    QPointer<QScrollArea> area_;
+    bool painted_ = false;
+};
+
+// The long post scrolled from top to bottom a little every 16 ms tick, in a
+// waiting event loop: each step moves the view and the next turn of the loop
+// paints it. A frame's time is the UI thread's busy time between two ticks.
 void measureScrolling()
 {
     const oravel::AnyPost post = loadPost(longPost);
@@ -285,44 +294,42 @@ void measureScrolling()
         return !page.isNull();
     });
     waitFor([] { return false; }, 500);
-    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    QScrollArea* area = page->scrollArea();
+    QScrollBar* bar = area->verticalScrollBar();
     bar->setValue(0);
 
-    QElapsedTimer busySince;
-    qint64 busyNs = 0;
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    auto awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { busySince.start(); });
-    auto asleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-        if (busySince.isValid())
-            busyNs += busySince.nsecsElapsed();
-        busySince.invalidate();
-    });
+    ViewPaints paints(area);
+    FrameClock clock;
     Figures frames;
+    int painted = 0;
     bool started = false;
+    QEventLoop loop;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (busySince.isValid())
-            busyNs += busySince.nsecsElapsed();
-        if (started)
-            frames.add(busyNs / 1e6);
-        busyNs = 0;
-        busySince.start();
+        const double frameMs = clock.lap();
+        const bool paintedFrame = paints.takePainted();
+        if (started) {
+            frames.add(frameMs);
+            painted += paintedFrame ? 1 : 0;
+        }
         if (bar->value() >= bar->maximum()) {
             tick.stop();
+            loop.quit();
             return;
         }
         started = true;
         bar->setValue(bar->value() + 40);
     });
     tick.start(16);
-    waitFor([&] { return !tick.isActive(); }, 120000);
-    QObject::disconnect(awake);
-    QObject::disconnect(asleep);
-    line(QStringLiteral("scrolling a %1-character post: %2 frames over %3 px")
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    loop.exec();
+    line(QStringLiteral("scrolling a %1-character post: %2 frames over %3 px, %4 of them painted")
              .arg(oravel::asPost(post).body.size())
-             .arg(frames.values.size())
-             .arg(bar->maximum()));
+             .arg(frames.size())
+             .arg(bar->maximum())
+             .arg(painted));
+    line(QStringLiteral("frames over 16 ms:                   %1").arg(frames.countAbove(16.0)));
     line(QStringLiteral("frame time, median:                  %1 ms").arg(frames.at(0.5), 0, 'f', 2));
     line(QStringLiteral("frame time, 95th percentile:         %1 ms").arg(frames.at(0.95), 0, 'f', 2));
     line(QStringLiteral("frame time, longest:                 %1 ms").arg(frames.at(1.0), 0, 'f', 2));
@@ -372,8 +379,8 @@ int main(int argc, char* argv[])
     const qint64 posts = parser.value(QStringLiteral("posts")).toLongLong();
     const QString dataDir = parser.isSet(QStringLiteral("data"))
         ? parser.value(QStringLiteral("data"))
-        : QCoreApplication::applicationDirPath() + QStringLiteral("/post-detail-bench-data-") + QString::number(posts);
-    ensureSeeded(dataDir, posts);
+        : SeededFolder::defaultFor(QStringLiteral("post-detail-bench"), posts);
+    SeededFolder::ensure(dataDir, posts, writeBenchPosts);
     // A copy, so live responses written here never change the seeded folder.
     const QString runDir = QDir::tempPath() + QStringLiteral("/oravel-post-detail-bench-run");
     QDir(runDir).removeRecursively();

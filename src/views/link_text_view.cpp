@@ -110,11 +110,16 @@ QString LinkTextView::toHtml(const QString& text, const QList<LinkSpan>& spans, 
     return QStringLiteral("<p style=\"%1margin:0; white-space:pre-wrap;\">%2</p>").arg(lineHeight, html);
 }
 
-void LinkTextView::render()
+QString LinkTextView::themedHtml(const QString& text, const QList<LinkSpan>& spans)
 {
     const ThemeTokens& t = Theme::tokens();
     const TextStyle style = t.role(TextRole::BodyMedium);
-    setText(toHtml(text_, spans_, t.link, DisplayPreferences::px(style.size * style.lineHeight)));
+    return toHtml(text, spans, t.link, DisplayPreferences::px(style.size * style.lineHeight));
+}
+
+void LinkTextView::render()
+{
+    setText(themedHtml(text_, spans_));
 }
 
 }  // namespace oravel

@@ -29,6 +29,8 @@ public:
 
     // The rich text for a content (exposed for tests and for measuring).
     static QString toHtml(const QString& text, const QList<LinkSpan>& spans, const QColor& link, int lineHeightPx);
+    // The rich text the view shows for a content in the current theme.
+    static QString themedHtml(const QString& text, const QList<LinkSpan>& spans);
 
 signals:
     void spanTapped(const oravel::LinkSpan& span);

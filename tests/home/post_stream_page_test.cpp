@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace oravel {
 namespace {
 
@@ -302,6 +304,79 @@ TEST_F(PostStreamPageTest, CardsHaveTheirFinalHeightWhenFirstShown)
     // The cut bodies really are cut: a card holds at most eight lines.
     EXPECT_TRUE(page->stream()->cards().at(5)->body()->isCut());  // post-024, the longest kind
     EXPECT_FALSE(page->stream()->cards().at(7)->body()->isCut());
+}
+
+// Every item sits right under the one before it at the height its own
+// layout asks for at its width: after a page loads, when the cards' texts
+// change (translation, language), when the window narrows and when the theme
+// changes. A height kept from before a change would leave a gap, an overlap
+// or a cut card.
+TEST_F(PostStreamPageTest, TheColumnStacksEveryItemAtItsHeightThroughChanges)
+{
+    seedVariedPosts(12);
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 8); }));
+    PostStream* stream = page->stream();
+    const QString language = Localization::instance().currentLanguage();
+
+    const auto stacked = [&](std::string* why) {
+        int bottom = -1;
+        for (int index = 0; index < stream->count(); ++index) {
+            QWidget* item = stream->itemAt(index);
+            const int wanted = item->hasHeightForWidth() ? item->heightForWidth(item->width()) : item->sizeHint().height();
+            const int wantedY = bottom < 0 ? item->y() : bottom + 12;
+            if (!item->isVisible() || item->height() != wanted || item->y() != wantedY) {
+                *why = QStringLiteral("item %1: visible %2, at %3 (%4 wanted), %5 high (%6 wanted)")
+                           .arg(index)
+                           .arg(item->isVisible())
+                           .arg(item->y())
+                           .arg(wantedY)
+                           .arg(item->height())
+                           .arg(wanted)
+                           .toStdString();
+                return false;
+            }
+            bottom = item->geometry().bottom() + 1;
+        }
+        QWidget* column = stream->itemAt(0)->parentWidget();
+        *why = "the column ends before its last item";
+        return column->height() >= bottom;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a page loads", [&] { stream->setFetchMoreArmed(true); }},
+        {"translation on", [&] { stream->cards().at(3)->translateChip()->click(); }},
+        {"translation off", [&] { stream->cards().at(0)->translateChip()->click(); }},
+        {"a narrower window", [&] { app_->resize(360, 720); }},
+        {"the dark theme", [&] { Theme::instance().apply(darkThemeData()); }},
+        {"another language", [&] { Localization::instance().setLanguage(QStringLiteral("de")); }},
+        {"the first language", [&] { Localization::instance().setLanguage(language); }},
+        {"a wider window", [&] { app_->resize(900, 720); }},
+    };
+    for (const auto& [change, make] : changes) {
+        const QList<int> heights = [&] {
+            QList<int> result;
+            for (int index = 0; index < stream->count(); ++index)
+                result.append(stream->itemAt(index)->height());
+            return result;
+        }();
+        make();
+        std::string why;
+        EXPECT_TRUE(waitUntil([&] { return stacked(&why); }, 3000)) << change << ": " << why;
+        QTest::qWait(50);  // and it stays so once the posted layouts are through
+        EXPECT_TRUE(stacked(&why)) << change << ": " << why;
+        if (QByteArray(change) == "translation on") {
+            // The check is not vacuous: the cards really changed height.
+            QList<int> now;
+            for (int index = 0; index < heights.size(); ++index)
+                now.append(stream->itemAt(index)->height());
+            EXPECT_NE(now, heights) << change;
+        }
+    }
+    Theme::instance().apply(lightThemeData());
+    EXPECT_EQ(stream->count(), 12);
 }
 
 class ReadingPositionTest : public PostStreamPageTest {

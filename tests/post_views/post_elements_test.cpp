@@ -287,6 +287,12 @@ TEST_F(PostElements, ABodysHeightForAWidthIsTheHeightItHasShownThere)
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&body));
             EXPECT_EQ(body.heightForWidth(width), asked) << name << " at " << width;
             EXPECT_EQ(body.height(), asked) << name << " at " << width;
+            // The height asked for before the text was cut is what a label
+            // showing that text measures for itself.
+            LinkTextView reference;
+            reference.setContent(body.plainText(), body.spans());
+            reference.ensurePolished();
+            EXPECT_EQ(reference.heightForWidth(width), asked) << name << " at " << width;
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "content/views/paged_stream.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -27,31 +27,42 @@ QList<QWidget*> focusStops(QWidget* item)
     return stops;
 }
 
+// Whether Tab already goes from one stop to the other: the next widget
+// that takes Tab in the focus chain, looked for over an item's worth of
+// widgets. Items built and added in order mostly are chained so already, and
+// asking the window to reorder costs a walk of its whole chain per stop.
+bool followsInChain(QWidget* previous, QWidget* stop)
+{
+    constexpr int lookAhead = 64;
+    QWidget* next = previous->nextInFocusChain();
+    for (int step = 0; step < lookAhead && next && next != previous; ++step, next = next->nextInFocusChain()) {
+        if (next->focusPolicy() & Qt::TabFocus)
+            return next == stop;
+    }
+    return false;
+}
+
 }  // namespace
 
 PagedStream::PagedStream(QString listId, QWidget* parent)
     : QScrollArea(parent)
     , listId_(std::move(listId))
     , column_(new QWidget)
-    , columnLayout_(new QVBoxLayout(column_))
 {
     setObjectName(listId_);
-    setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The scroll area draws no focus of its own: Tab goes from card to card.
     setFocusPolicy(Qt::NoFocus);
     column_->setObjectName(QStringLiteral("postStreamColumn"));
-    column_->setMaximumWidth(maxColumnWidth);
-    columnLayout_->setContentsMargins(columnMargin, columnMargin, columnMargin, columnMargin);
-    columnLayout_->setSpacing(itemSpacing);
-    columnLayout_->addStretch(1);
+    column_->installEventFilter(this);
 
-    // The column stays centred when the window is wider than it.
+    // The holder spans the view and the column stays centred in it when the
+    // window is wider than a card. Both are sized by layOut, not by the scroll
+    // area: a resizable one asks the whole column for its height at a width
+    // each time anything in it changes.
     auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(column_);
+    column_->setParent(holder);
     setWidget(holder);
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PagedStream::armNearEnd);
@@ -63,104 +74,163 @@ void PagedStream::refresh()
     QStringList order;
     order.reserve(entries.size());
     QHash<QString, Item> kept;
-    bool added = false;
+    kept.reserve(entries.size());
+    QList<QWidget*> added;
+    // Tab order and places change from the first item that is new or moved.
+    int changedFrom = -1;
     for (int index = 0; index < entries.size(); ++index) {
         const Entry& entry = entries[index];
         Item item = items_.take(entry.id);
         if (item.widget && item.updateTime != entry.updateTime) {
+            ids_.remove(item.widget);
+            item.widget->hide();  // out of the column at once; deleted once its events are through
             item.widget->deleteLater();
-            item.widget = nullptr;
+            item = {};
         }
-        if (!item.widget) {
+        const bool built = !item.widget;
+        if (built) {
             item.widget = buildItem(index);
             item.updateTime = entry.updateTime;
-            added = true;
+            ids_.insert(item.widget, entry.id);
+            added.append(item.widget);
         }
+        if (changedFrom < 0 && (built || index >= order_.size() || order_[index] != entry.id))
+            changedFrom = index;
         kept.insert(entry.id, item);
         order.append(entry.id);
     }
-    for (const Item& gone : std::as_const(items_))
+    for (const Item& gone : std::as_const(items_)) {
+        ids_.remove(gone.widget);
+        gone.widget->hide();
         gone.widget->deleteLater();
-    const bool moved = added || order != order_ || !items_.isEmpty();
+    }
+    if (changedFrom < 0 && order.size() != order_.size())
+        changedFrom = int(order.size());  // only the end went
     items_ = std::move(kept);
-    place(order);
-    if (moved)
-        chainFocus();
-    fetchMoreIfDue();
-}
+    order_ = std::move(order);
 
-// Styled in its place and laid out at the column's width before it is
-// shown, so an item's first frame has its final height.
-void PagedStream::fitToColumn(QWidget* item) const
-{
-    item->ensurePolished();
-    const int width = columnContentWidth();
-    item->resize(width, item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height());
-}
-
-int PagedStream::columnContentWidth() const
-{
-    return qMin(viewport()->width(), maxColumnWidth) - 2 * columnMargin;
-}
-
-// Moves only what changed place, so appending a page touches only the new
-// items. New items count in the column's height before they are shown (a
-// layout leaves hidden widgets out), the column is laid out at once at its
-// full height, and only then are they shown: shown first, they would be
-// squeezed into the old height and grow a pass later.
-void PagedStream::place(const QStringList& order)
-{
-    QList<QWidget*> added;
-    for (int index = 0; index < order.size(); ++index) {
-        QWidget* widget = items_.value(order[index]).widget;
-        if (index < order_.size() && order_[index] == order[index] && columnLayout_->indexOf(widget) == index)
-            continue;
-        if (!widget->parent()) {
-            QSizePolicy policy = widget->sizePolicy();
-            policy.setRetainSizeWhenHidden(true);
-            widget->setSizePolicy(policy);
-            added.append(widget);
-        }
-        columnLayout_->removeWidget(widget);
-        columnLayout_->insertWidget(index, widget);
+    // New items are measured and placed while hidden, so their first frame
+    // has their final height; shown at once when the column already is
+    // (a hidden column shows them with itself).
+    const bool columnShown = column_->isVisible();
+    for (QWidget* widget : std::as_const(added)) {
+        widget->setParent(column_);
         widget->installEventFilter(this);
     }
-    order_ = order;
-    for (QWidget* widget : std::as_const(added))
-        fitToColumn(widget);
-
-    // The holder's layout still has the column's old height in its cache.
-    column_->updateGeometry();
-    QWidget* holder = widget();
-    const int width = viewport()->width();
-    restoring_ = true;
-    holder->resize(width, qMax(viewport()->height(), holder->heightForWidth(width)));
-    restoring_ = false;
-    restorePosition();
-    if (holder->isVisible()) {
+    layOut();
+    if (columnShown) {
         for (QWidget* widget : std::as_const(added))
             widget->show();
     }
+    if (changedFrom >= 0)
+        chainFocus(changedFrom);
+    fetchMoreIfDue();
+}
+
+int PagedStream::itemWidth() const
+{
+    return qMax(0, qMin(viewport()->width(), maxColumnWidth) - 2 * columnMargin);
+}
+
+// Styled in its place and measured at the column's width: its height then
+// holds until the width changes or the item asks for a new layout.
+void PagedStream::measure(Item& item, int width)
+{
+    QWidget* widget = item.widget;
+    widget->ensurePolished();
+    const int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    item.height = qBound(widget->minimumHeight(), height, widget->maximumHeight());
+    item.measuredWidth = width;
+}
+
+// Stacks the items top to bottom, measuring only those not measured at this
+// width, then sizes the column and its holder and scrolls back to the item
+// being read. Until the stream has a size of its own there is no width to
+// measure at, so nothing is done before.
+void PagedStream::layOut()
+{
+    layOutRequested_ = false;
+    if (!laidOutOnce_ && !isVisible() && !testAttribute(Qt::WA_Resized))
+        return;
+    if (layingOut_) {
+        layOutAgain_ = true;  // the view's width changed while placing (a scroll bar came or went)
+        return;
+    }
+    laidOutOnce_ = true;
+    layingOut_ = true;
+    const bool wasRestoring = restoring_;
+    restoring_ = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        layOutAgain_ = false;
+        const int width = itemWidth();
+        int y = columnMargin;
+        for (const QString& id : std::as_const(order_)) {
+            Item& item = items_[id];
+            if (item.measuredWidth != width)
+                measure(item, width);
+            const QRect geometry(columnMargin, y, width, item.height);
+            if (item.widget->geometry() != geometry)
+                item.widget->setGeometry(geometry);
+            y += item.height + itemSpacing;
+        }
+        const int columnHeight = order_.isEmpty() ? 2 * columnMargin : y - itemSpacing + columnMargin;
+        const int viewWidth = viewport()->width();
+        const int columnWidth = width + 2 * columnMargin;
+        column_->setGeometry((viewWidth - columnWidth) / 2, 0, columnWidth, columnHeight);
+        widget()->resize(viewWidth, qMax(viewport()->height(), columnHeight));
+        if (!layOutAgain_)
+            break;
+    }
+    restoring_ = wasRestoring;
+    layingOut_ = false;
+    if (!restoring_)
+        restorePosition();
+}
+
+void PagedStream::requestLayOut()
+{
+    if (layOutRequested_)
+        return;
+    layOutRequested_ = true;
+    QCoreApplication::postEvent(column_, new QEvent(QEvent::LayoutRequest));
+}
+
+// An item whose content changed is measured again at the next layout.
+void PagedStream::markForMeasuring(QObject* widget)
+{
+    const auto id = ids_.constFind(widget);
+    if (id == ids_.cend())
+        return;
+    auto item = items_.find(*id);
+    if (item == items_.end() || item->widget != widget)
+        return;
+    item->measuredWidth = -1;
+    requestLayOut();
 }
 
 // Tab goes through the list card by card, in the order the cards are shown,
-// whatever order they were built in.
+// whatever order they were built in. Items before `from` keep their chain;
+// it goes on from the last stop before it.
 void PagedStream::setFocusAfter(QWidget* widget)
 {
     focusAfter_ = widget;
-    chainFocus();
+    chainFocus(0);
 }
 
-void PagedStream::chainFocus()
+void PagedStream::chainFocus(int from)
 {
     QWidget* previous = nullptr;
-    if (focusAfter_) {
+    for (int index = qMin(from, int(order_.size())) - 1; index >= 0 && !previous; --index) {
+        const QList<QWidget*> stops = focusStops(items_.value(order_[index]).widget);
+        previous = stops.isEmpty() ? nullptr : stops.last();
+    }
+    if (!previous && focusAfter_) {
         const QList<QWidget*> before = focusStops(focusAfter_);
         previous = before.isEmpty() ? nullptr : before.last();
     }
-    for (const QString& id : std::as_const(order_)) {
-        for (QWidget* stop : focusStops(items_.value(id).widget)) {
-            if (previous)
+    for (int index = from; index < order_.size(); ++index) {
+        for (QWidget* stop : focusStops(items_.value(order_[index]).widget)) {
+            if (previous && !followsInChain(previous, stop))
                 QWidget::setTabOrder(previous, stop);
             previous = stop;
         }
@@ -250,31 +320,42 @@ void PagedStream::restorePosition()
     restoring_ = false;
 }
 
-// The layout moves items when heights change (a page above, a resize, a
-// theme or language); each time the view follows the item being read.
+// Items ask for a new layout when their content changes (a translation, the
+// theme, the language) and are measured again then, and when shown: one
+// built while the column was hidden may have changed unnoticed. The holder
+// is resized only here, but a hidden one gets its size when shown; the view
+// then follows the item being read.
 bool PagedStream::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool holder = watched == widget();
-    const bool item = watched->parent() == column_;
-    const bool layoutEvent = (holder && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) ||
-                             (item && (event->type() == QEvent::Resize || event->type() == QEvent::Move));
-    if (!layoutEvent)
-        return QScrollArea::eventFilter(watched, event);
-    const bool wasRestoring = restoring_;
-    restoring_ = true;
-    const bool handled = QScrollArea::eventFilter(watched, event);
-    restoring_ = wasRestoring;
-    if (!wasRestoring)
-        restorePosition();
-    return handled;
+    const QEvent::Type type = event->type();
+    if (watched == column_) {
+        if (type == QEvent::LayoutRequest)
+            layOut();
+        return false;
+    }
+    if (watched == widget() && type == QEvent::Resize) {
+        const bool wasRestoring = restoring_;
+        restoring_ = true;
+        const bool handled = QScrollArea::eventFilter(watched, event);
+        restoring_ = wasRestoring;
+        if (!wasRestoring)
+            restorePosition();
+        return handled;
+    }
+    if (type == QEvent::LayoutRequest || type == QEvent::Show)
+        markForMeasuring(watched);
+    return QScrollArea::eventFilter(watched, event);
 }
 
+// A new width measures every item again; a new height only moves the view.
 void PagedStream::resizeEvent(QResizeEvent* event)
 {
+    const bool wasRestoring = restoring_;
     restoring_ = true;
     QScrollArea::resizeEvent(event);
-    restoring_ = false;
-    restorePosition();
+    restoring_ = wasRestoring;
+    laidOutOnce_ = true;
+    layOut();
 }
 
 }  // namespace oravel

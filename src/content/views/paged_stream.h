@@ -8,8 +8,6 @@
 
 #include <functional>
 
-class QVBoxLayout;
-
 namespace oravel {
 
 // The scrolling column of a live, paged list (posts, responses, replies).
@@ -21,6 +19,11 @@ namespace oravel {
 // changes the items' heights. Scrolled to within a fifth of the window's
 // height of the end, the next page is armed; it is asked for once the last
 // loaded item is built and more remain.
+//
+// The column stacks its items itself, each at the height it has for the
+// column's width. That height is kept: an item is measured again only when
+// the width changes or something in it asks for a new layout, so a page
+// that arrives costs its own items, not the whole list.
 class PagedStream : public QScrollArea {
     Q_OBJECT
 public:
@@ -73,12 +76,16 @@ private:
     struct Item {
         QWidget* widget = nullptr;
         core::Timestamp updateTime;
+        int measuredWidth = -1;  // the width `height` is for; -1 until measured
+        int height = 0;
     };
 
-    void fitToColumn(QWidget* item) const;
-    int columnContentWidth() const;
-    void place(const QStringList& order);
-    void chainFocus();
+    int itemWidth() const;
+    void measure(Item& item, int width);
+    void layOut();
+    void requestLayOut();
+    void markForMeasuring(QObject* widget);
+    void chainFocus(int from);
     void armNearEnd();
     void fetchMoreIfDue();
     void rememberPosition();
@@ -86,12 +93,16 @@ private:
 
     QString listId_;
     QWidget* column_;
-    QVBoxLayout* columnLayout_;
     QHash<QString, Item> items_;
+    QHash<QObject*, QString> ids_;  // an item's widget to its entry
     QStringList order_;
     ReadingPosition position_;
     QPointer<QWidget> focusAfter_;
     bool restoring_ = false;
+    bool layOutRequested_ = false;
+    bool laidOutOnce_ = false;  // sized at least once: there is a width to measure at
+    bool layingOut_ = false;
+    bool layOutAgain_ = false;
     bool fetchMoreArmed_ = false;
     std::function<void()> onFetchMore_;
 };

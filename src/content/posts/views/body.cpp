@@ -4,7 +4,13 @@
 #include "helpers/fire_and_forget.h"
 #include "platform/l10n/localization.h"
 
+#include "theme/theme.h"
+
 #include <QEvent>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QtMath>
 
 namespace oravel {
 
@@ -17,6 +23,8 @@ Body::Body(const Content& content, bool translate, std::optional<int> maxLines, 
 {
     setObjectName(QStringLiteral("Body"));
     connect(this, &LinkTextView::spanTapped, this, &Body::openLink);
+    // The theme sets the line height the heights were measured with.
+    connect(&Theme::instance(), &Theme::changed, this, [this] { measures_.clear(); });
     retranslate();
 }
 
@@ -66,30 +74,49 @@ bool Body::clamp()
 
 int Body::heightForWidth(int width) const
 {
-    if (width == this->width() && clampedWidth_ == contentsRect().width())
-        return LinkTextView::heightForWidth(width);
     if (const auto known = measures_.constFind(width); known != measures_.cend())
         return known->height;
     const_cast<Body*>(this)->ensurePolished();
     LineClamp fit = fitFor(width);
-    int height = 0;
-    if (fit.text == plainText() && fit.spans == spans()) {
-        height = LinkTextView::heightForWidth(width);
-    } else {
-        // A hidden twin with the same role, so the same style, measures the cut text.
-        if (!ruler_) {
-            ruler_ = new LinkTextView(const_cast<Body*>(this));
-            ruler_->setVisible(false);
-            ruler_->setFocusPolicy(Qt::NoFocus);
-        }
-        ruler_->ensurePolished();
-        ruler_->setContent(fit.text, fit.spans);
-        height = ruler_->heightForWidth(width);
-    }
+    const bool shown = fit.text == plainText() && fit.spans == spans();
+    const int height = shown ? LinkTextView::heightForWidth(width) : heightOf(fit, width);
     if (measures_.size() > 4)
         measures_.clear();  // a few widths at a time are asked for
     measures_.insert(width, {std::move(fit), height});
     return height;
+}
+
+// The label's own sum for rich, word-wrapped text: its document (no margin,
+// the view's font, wrapped at the width less the margins) plus the margins.
+// A document made for the question and dropped after it costs far less than
+// a second view with a document of its own kept per body.
+int Body::heightOf(const LineClamp& fit, int width) const
+{
+    int horizontalExtra = 2 * margin();
+    int verticalExtra = horizontalExtra;
+    int indent = this->indent();
+    if (indent < 0 && frameWidth())
+        indent = fontMetrics().horizontalAdvance(QLatin1Char('x')) - 2 * margin();
+    if (indent > 0) {
+        const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+        if (align & (Qt::AlignLeft | Qt::AlignRight))
+            horizontalExtra += indent;
+        if (align & (Qt::AlignTop | Qt::AlignBottom))
+            verticalExtra += indent;
+    }
+    const QMargins margins = contentsMargins();
+    QTextDocument document;
+    document.setUndoRedoEnabled(false);
+    document.setDefaultFont(font());
+    QTextOption option = document.defaultTextOption();
+    option.setAlignment(alignment());
+    option.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(option);
+    document.setDocumentMargin(0);
+    document.setHtml(LinkTextView::themedHtml(fit.text, fit.spans));
+    document.setTextWidth(qMax(width - horizontalExtra - margins.left() - margins.right(), 0));
+    const int height = qCeil(document.size().height()) + verticalExtra + margins.top() + margins.bottom();
+    return qMax(height, minimumHeight());
 }
 
 void Body::forgetMeasures()

@@ -56,14 +56,17 @@ private:
     LinkedText linked_;
     int clampedWidth_ = -1;
     bool cut_ = false;
-    // Cuts measured for widths not shown yet, and the view that measured
-    // them: a layout asks for a height before it gives the width.
+    // The height of a cut this view does not show, measured as the label
+    // measures what it shows.
+    int heightOf(const LineClamp& fit, int width) const;
+
+    // Cuts and their heights for the widths asked for: a layout asks for a
+    // height before it gives the width, and asks again at each pass.
     struct Measure {
         LineClamp fit;
         int height = 0;
     };
     mutable QHash<int, Measure> measures_;
-    mutable LinkTextView* ruler_ = nullptr;
 };
 
 }  // namespace oravel
