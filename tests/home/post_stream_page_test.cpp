@@ -2,6 +2,7 @@
 #include "app/navigator_key.h"
 #include "app/router.h"
 #include "content/posts/pages/post_stream.h"
+#include "content/posts/pages/post_detail_page.h"
 #include "content/posts/pages/post_stream_page.h"
 #include "content/posts/views/body.h"
 #include "content/posts/views/post_card.h"
@@ -20,6 +21,8 @@
 #include "screen_test.h"
 #include "test_support.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
@@ -480,6 +483,70 @@ TEST_F(PostStreamPageTest, TabGoesThroughTheCardsInTheOrderTheyAreShown)
         shown.append(card->title()->text());
     EXPECT_EQ(titles, shown);
     EXPECT_EQ(page->stream()->focusPolicy(), Qt::NoFocus);
+}
+
+// Cards open their post through the app's navigator.
+class OpeningPostsTest : public PostStreamPageTest {
+protected:
+    void SetUp() override
+    {
+        PostStreamPageTest::SetUp();
+        NavigatorKey::root().attach(&app_->router());
+    }
+    void TearDown() override
+    {
+        NavigatorKey::root().attach(nullptr);
+        PostStreamPageTest::TearDown();
+    }
+};
+
+TEST_F(OpeningPostsTest, JAndKWalkTheCardsAndEnterOrOOpensTheFocusedPost)
+{
+    seedPosts(3);
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 3); }));
+    app_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app_.get()));
+    const QList<PostCard*> cards = page->stream()->cards();
+    const auto focusedTitle = [] {
+        auto* title = qobject_cast<Title*>(QApplication::focusWidget());
+        return title ? title->text() : QString();
+    };
+
+    // From outside the list J goes to the first card; K stops at the first.
+    const struct {
+        Qt::Key key;
+        int card;
+    } walk[] = {{Qt::Key_J, 0}, {Qt::Key_J, 1}, {Qt::Key_J, 2}, {Qt::Key_J, 2}, {Qt::Key_K, 1}, {Qt::Key_K, 0}, {Qt::Key_K, 0}};
+    for (const auto& step : walk) {
+        QTest::keyClick(app_.get(), step.key);
+        EXPECT_EQ(focusedTitle(), cards[step.card]->title()->text()) << QKeySequence(step.key).toString().toStdString();
+    }
+
+    for (Qt::Key open : {Qt::Key_O, Qt::Key_Return}) {
+        QTest::keyClick(QApplication::focusWidget(), open);
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<PostDetailPage*>(app_->router().currentPage()) != nullptr; }))
+            << QKeySequence(open).toString().toStdString();
+        app_->router().back();
+        ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }));
+        cards[0]->title()->setFocus();
+    }
+}
+
+TEST_F(OpeningPostsTest, EachCardIsAGroupNamedByItsTitleThatOpensThePost)
+{
+    seedPosts(2);
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 2); }));
+    PostCard* card = page->stream()->cards().first();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Grouping);
+    EXPECT_EQ(iface->text(QAccessible::Name), card->title()->text());
+    card->setTranslate(true);
+    EXPECT_EQ(iface->text(QAccessible::Name), card->title()->text());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<PostDetailPage*>(app_->router().currentPage()) != nullptr; }));
 }
 
 }  // namespace

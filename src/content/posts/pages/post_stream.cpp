@@ -1,8 +1,15 @@
 #include "content/posts/pages/post_stream.h"
 
+#include "app/keyboard_shortcuts.h"
 #include "content/posts/models/post_list.h"
+#include "content/posts/views/title.h"
+#include "views/overlay_stack.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QShortcut>
+
+#include <utility>
 
 namespace oravel {
 
@@ -38,6 +45,33 @@ PostStream::PostStream(QString listId, PostList& list, PostCardOptions cardOptio
     connect(&list_, &PostList::progressChanged, this, &PostStream::applyProgress);
     cardOptions_.progressLookup = list_.progress();
     refresh();
+    // J and K walk the list from anywhere in its window; a text field
+    // keeps its letters, and a dialog or menu on top keeps the keys.
+    for (const auto& [keys, step] : {std::pair{KeyboardShortcuts::nextPost(), 1}, std::pair{KeyboardShortcuts::previousPost(), -1}}) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { focusNeighbour(step); });
+    }
+}
+
+void PostStream::focusNeighbour(int step)
+{
+    if (OverlayStack::of(this).count() > 0)
+        return;
+    const QList<PostCard*> shown = cards();
+    if (shown.isEmpty())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; focus && i < shown.size(); ++i) {
+        if (shown[i]->isAncestorOf(focus))
+            at = i;
+    }
+    const qsizetype target = at < 0 ? 0 : qBound<qsizetype>(0, at + step, shown.size() - 1);
+    PostCard* card = shown[target];
+    ensureWidgetVisible(card, 0, 0);
+    card->title()->setFocus(Qt::ShortcutFocusReason);
 }
 
 QList<PagedStream::Entry> PostStream::entries() const

@@ -32,6 +32,9 @@ protected:
 
 private:
     void applyProgress();
+    // Moves the focus to the next (1) or previous (-1) card's title, or to
+    // the first card when the focus is outside the list.
+    void focusNeighbour(int step);
 
     PostList& list_;
     PostCardOptions cardOptions_;

@@ -16,6 +16,7 @@
 #include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
 #include "platform/system/plugin_registry.h"
+#include "views/accessible_role.h"
 #include "views/chip.h"
 #include "views/linear_progress.h"
 #include "theme/style_roles.h"
@@ -63,6 +64,9 @@ PostCard::PostCard(AnyPost post, PostCardOptions options, QWidget* parent)
     , options_(std::move(options))
 {
     setObjectName(QStringLiteral("PostCard"));
+    // One group a screen reader names by the post's title; its press action
+    // opens the post as the title does.
+    AccessibleRole::set(this, QAccessible::Grouping);
     if (options_.showProgress && someoneSignedIn()) {
         progress_ = new LinearProgress(this);
         progress_->setValue(0);
@@ -181,6 +185,13 @@ void PostCard::retranslate()
     category_->setText(Localization::instance().text(QStringLiteral("categories.") + asPost(post_).category));
     chip_->setText(options_.translate ? i18n("buttons.untranslate") : i18n("buttons.translate"));
     chip_->updateGeometry();
+    setAccessibleName(title_->text());
+}
+
+void PostCard::activate()
+{
+    if (options_.titleOpensPost)
+        fireAndForget(this, openPost());
 }
 
 void PostCard::changeEvent(QEvent* event)

@@ -64,6 +64,10 @@ public:
     // the flag the reader left it with, handed to onTranslateChanged.
     QCoro::Task<> openPost();
 
+public slots:
+    // Opens the post, as tapping its title does (assistive technology's press).
+    void activate();
+
 protected:
     void changeEvent(QEvent* event) override;
 

@@ -1,5 +1,6 @@
 #include "content/posts/views/title.h"
 
+#include "app/keyboard_shortcuts.h"
 #include "platform/l10n/localization.h"
 #include "theme/style_roles.h"
 
@@ -60,7 +61,8 @@ namespace oravel {
 
 void Title::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    const QKeySequence pressed(event->keyCombination());
+    if (event->key() == Qt::Key_Space || KeyboardShortcuts::openPost().contains(pressed)) {
         emit tapped();
         return;
     }

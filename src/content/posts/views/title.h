@@ -8,7 +8,7 @@ namespace oravel {
 
 // A post's title in the small headline style: as written, or its stored
 // translation for the reader's language when the translate flag is on.
-// Emits tapped() on a click, or on Enter or Space when it has the focus;
+// Emits tapped() on a click, or on Enter, O or Space when it has the focus;
 // the owner decides what a tap does.
 class Title : public QLabel {
     Q_OBJECT
