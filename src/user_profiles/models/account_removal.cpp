@@ -14,8 +14,10 @@ namespace oravel {
 
 QCoro::Task<QJsonValue> AccountRemoval::markDeleted(QString uid)
 {
-    QVariantMap arguments{{QStringLiteral("uid"), uid}};
-    co_return co_await serverFunctions().call(QStringLiteral("markProfileAndUsernameAndMediaAsDeleted"), std::move(arguments));
+    const QVariantMap arguments{{QStringLiteral("uid"), uid}};
+    const QString name = QStringLiteral("markProfileAndUsernameAndMediaAsDeleted");
+    const QJsonValue answer = co_await serverFunctions().call(name, arguments);
+    co_return answer;
 }
 
 QCoro::Task<> AccountRemoval::sendDeletedMail()
@@ -23,8 +25,12 @@ QCoro::Task<> AccountRemoval::sendDeletedMail()
     const auto& user = accountService().currentUser();
     if (!user)
         throw StoreOperationError(QStringLiteral("Must be logged in."));
-    co_await callSendMail(user->email, SupportMailbox::address(), i18n("emails.accountDeletedEmailSubject"),
-                          i18n("emails.accountDeletedEmailBody"));
+    // Named copies, not temporaries: see MemberPosts::publishedCount.
+    QString to = user->email;
+    std::optional<QString> replyTo = SupportMailbox::address();
+    QString subject = i18n("emails.accountDeletedEmailSubject");
+    QString body = i18n("emails.accountDeletedEmailBody");
+    co_await callSendMail(to, replyTo, subject, body);
 }
 
 }  // namespace oravel

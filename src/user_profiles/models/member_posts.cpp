@@ -8,7 +8,11 @@ namespace oravel {
 
 QCoro::Task<qint64> MemberPosts::publishedCount(QString authorId)
 {
-    co_return co_await documentStore().count(PostList::publishedBy(authorId));
+    // Passed as a named copy: this compiler destroys an argument twice when a
+    // coroutine's by-value parameter is initialised from a temporary.
+    const core::Query query = PostList::publishedBy(authorId);
+    const qint64 count = co_await documentStore().count(query);
+    co_return count;
 }
 
 }  // namespace oravel

@@ -19,7 +19,8 @@ core::ResourcePath claimPath(const QString& name)
 
 QCoro::Task<bool> UsernameClaim::isFree(QString name)
 {
-    const auto held = co_await documentStore().get(claimPath(name));
+    const core::ResourcePath path = claimPath(name);
+    const auto held = co_await documentStore().get(path);
     co_return !held.has_value();
 }
 
@@ -34,7 +35,7 @@ QCoro::Task<QString> UsernameClaim::claim(QString name)
         core::Write::create(claimPath(trimmed), {{schema::usernameClaim::kUserId, core::Value::string(user->uid)}}),
         core::Write::update(profile, {{core::FieldPath::fromSegments({schema::profile::kUsername}), core::Value::string(trimmed)}}),
     };
-    co_await documentStore().commit(std::move(writes));
+    co_await documentStore().commit(writes);
     co_return trimmed;
 }
 

@@ -91,6 +91,7 @@ PrivateUserProfilePage::PrivateUserProfilePage(QWidget* parent)
         return;
     }
     showNotice("general.loading");
+    watchedUid_ = user->uid;
     watch_ = UserProfileStore::watch(user->uid, this);
     connect(watch_, &DocumentWatch::changed, this, &PrivateUserProfilePage::onDocument);
     connect(watch_, &DocumentWatch::failed, this, [this](const ClientError& error) {
@@ -117,6 +118,11 @@ void PrivateUserProfilePage::showNotice(const char* key)
 
 void PrivateUserProfilePage::onDocument(const std::optional<core::Document>& document)
 {
+    // A state that arrives after the member left (signed out, account
+    // deleted) must not put their profile back into the cleared preferences.
+    const auto& user = accountService().currentUser();
+    if (!user || user->uid != watchedUid_)
+        return;
     if (!document) {
         // Without a profile document there is nothing to show or edit.
         log().error(QStringLiteral("The member has no profile document."));

@@ -67,6 +67,7 @@ private:
     QLabel* notice_;
     const char* noticeKey_ = nullptr;
     DocumentWatch* watch_ = nullptr;
+    QString watchedUid_;
     QWidget* content_ = nullptr;
     std::optional<UserProfile> profile_;
     bool receiveProductUpdates_ = false;

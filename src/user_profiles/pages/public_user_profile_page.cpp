@@ -196,7 +196,8 @@ QCoro::Task<> PublicUserProfilePage::countPosts()
     counting_ = true;
     std::optional<qint64> count;
     try {
-        count = co_await MemberPosts::publishedCount(user_ ? user_->id : QString());
+        const QString authorId = user_ ? user_->id : QString();
+        count = co_await MemberPosts::publishedCount(authorId);
     } catch (const std::exception& failure) {
         // The count stays as it was (0 at first).
         log().error(FailureMessage::forLog(failure));
