@@ -69,6 +69,7 @@ QWidget* ChooseUsernamePage::buildBody()
 {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("chooseUsernameBody"));
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* column = new QWidget;

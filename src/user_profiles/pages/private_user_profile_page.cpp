@@ -167,6 +167,7 @@ QWidget* PrivateUserProfilePage::buildContent()
 {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("privateProfileContent"));
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* column = new QWidget;
@@ -188,9 +189,18 @@ QWidget* PrivateUserProfilePage::buildContent()
     email_ = new EditableEmailAddress(column);
     password_ = new EditablePassword(column);
 
-    productUpdates_ = new QCheckBox(i18n("userProfile.receiveProductUpdates"), column);
+    // The box and its text apart, so that a long text wraps instead of
+    // widening the page.
+    productUpdates_ = new QCheckBox(column);
     productUpdates_->setObjectName(QStringLiteral("receiveProductUpdates"));
-    productUpdates_->setAccessibleName(productUpdates_->text());
+    productUpdatesText_ = new QLabel(i18n("userProfile.receiveProductUpdates"), column);
+    productUpdatesText_->setWordWrap(true);
+    productUpdatesText_->setBuddy(productUpdates_);
+    productUpdates_->setAccessibleName(productUpdatesText_->text());
+    auto* productUpdatesRow = new QHBoxLayout;
+    productUpdatesRow->setSpacing(Spacing::sm);
+    productUpdatesRow->addWidget(productUpdates_, 0, Qt::AlignTop);
+    productUpdatesRow->addWidget(productUpdatesText_, 1);
     productUpdates_->setChecked(receiveProductUpdates_);
     connect(productUpdates_, &QCheckBox::toggled, this, &PrivateUserProfilePage::toggleProductUpdates);
 
@@ -227,7 +237,7 @@ QWidget* PrivateUserProfilePage::buildContent()
     layout->addSpacing(smallGap);
     layout->addWidget(new Divider(column));
     layout->addSpacing(sectionGap);
-    layout->addWidget(productUpdates_);
+    layout->addLayout(productUpdatesRow);
     layout->addSpacing(sectionGap);
     layout->addWidget(new Divider(column));
     layout->addSpacing(smallGap);
@@ -290,8 +300,8 @@ void PrivateUserProfilePage::retranslate()
         username_->setText(i18n("userProfile.noUsername"));
     publicLink_->setText(i18n("userProfile.viewPublicProfile"));
     publicLink_->setAccessibleName(publicLink_->text());
-    productUpdates_->setText(i18n("userProfile.receiveProductUpdates"));
-    productUpdates_->setAccessibleName(productUpdates_->text());
+    productUpdatesText_->setText(i18n("userProfile.receiveProductUpdates"));
+    productUpdates_->setAccessibleName(productUpdatesText_->text());
     version_->setText(i18n("userProfile.appVersion") + QStringLiteral(": ") + versionText_ + u'+' + buildNumber_);
 }
 

@@ -80,6 +80,7 @@ private:
     EditableEmailAddress* email_ = nullptr;
     EditablePassword* password_ = nullptr;
     QCheckBox* productUpdates_ = nullptr;
+    QLabel* productUpdatesText_ = nullptr;
     MapPreference* map_ = nullptr;
     DeleteAccountButton* delete_ = nullptr;
     QLabel* version_ = nullptr;
