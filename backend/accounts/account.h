@@ -26,6 +26,15 @@ struct OobCode {
   qint64 expiresAtMs = 0;
 };
 
+// A link mailed to the address an account left: following it puts that
+// address back, as long as the account still has the one it changed to.
+struct EmailRecovery {
+  QString uid;
+  QString email;          // the address the account changed to
+  QString previousEmail;  // the address the link restores
+  qint64 expiresAtMs = 0;
+};
+
 // A kept refresh token: whose, of which generation, and when its session
 // signed in (the auth time every token refreshed from it carries).
 struct RefreshTokenRecord {

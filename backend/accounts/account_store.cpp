@@ -51,6 +51,9 @@ AccountStore::AccountStore(const QString& directory) {
   transaction.exec(QStringLiteral(
       "CREATE TABLE IF NOT EXISTS oob_codes(hash TEXT PRIMARY KEY, uid TEXT NOT NULL, kind TEXT NOT NULL, "
       "email TEXT NOT NULL, expires_at INTEGER NOT NULL)"));
+  transaction.exec(QStringLiteral(
+      "CREATE TABLE IF NOT EXISTS email_recoveries(hash TEXT PRIMARY KEY, uid TEXT NOT NULL, email TEXT NOT NULL, "
+      "previous_email TEXT NOT NULL, expires_at INTEGER NOT NULL)"));
   transaction.commit();
 }
 
@@ -139,7 +142,7 @@ void AccountStore::setLastLogin(const QString& uid, qint64 nowMs) {
 void AccountStore::remove(const QString& uid) {
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(*db_);
-  for (const char* table : {"accounts", "refresh_tokens", "oob_codes"})
+  for (const char* table : {"accounts", "refresh_tokens", "oob_codes", "email_recoveries"})
     transaction.prepare(QStringLiteral("DELETE FROM %1 WHERE uid=?1").arg(QLatin1String(table))).bind(1, uid).exec();
   transaction.commit();
 }
@@ -189,6 +192,44 @@ void AccountStore::removeOobCode(const QString& codeHash) {
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(*db_);
   transaction.prepare(QStringLiteral("DELETE FROM oob_codes WHERE hash=?1")).bind(1, codeHash).exec();
+  transaction.commit();
+}
+
+void AccountStore::addEmailRecovery(const QString& codeHash, const EmailRecovery& r) {
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(*db_);
+  transaction
+      .prepare(QStringLiteral(
+          "INSERT INTO email_recoveries(hash, uid, email, previous_email, expires_at) VALUES(?1,?2,?3,?4,?5)"))
+      .bind(1, codeHash)
+      .bind(2, r.uid)
+      .bind(3, r.email)
+      .bind(4, r.previousEmail)
+      .bind(5, r.expiresAtMs)
+      .exec();
+  transaction.commit();
+}
+
+std::optional<EmailRecovery> AccountStore::emailRecovery(const QString& codeHash) const {
+  std::lock_guard lock(mutex_);
+  auto stmt = db_->read(QStringLiteral("SELECT uid, email, previous_email, expires_at FROM email_recoveries WHERE hash=?1"));
+  stmt.bind(1, codeHash);
+  if (!stmt.step()) return std::nullopt;
+  return EmailRecovery{stmt.text(0), stmt.text(1), stmt.text(2), stmt.integer(3)};
+}
+
+void AccountStore::revertEmail(const QString& uid, const QString& previousEmail) {
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(*db_);
+  requireEmailFree(previousEmail, uid);
+  transaction
+      .prepare(QStringLiteral("UPDATE accounts SET email=?2, email_verified=1, token_generation=token_generation+1 "
+                              "WHERE uid=?1"))
+      .bind(1, uid)
+      .bind(2, previousEmail)
+      .exec();
+  for (const char* table : {"refresh_tokens", "oob_codes", "email_recoveries"})
+    transaction.prepare(QStringLiteral("DELETE FROM %1 WHERE uid=?1").arg(QLatin1String(table))).bind(1, uid).exec();
   transaction.commit();
 }
 

@@ -38,6 +38,13 @@ class AccountStore {
   std::optional<OobCode> oobCode(const QString& codeHash) const;
   void removeOobCode(const QString& codeHash);
 
+  void addEmailRecovery(const QString& codeHash, const EmailRecovery& recovery);
+  std::optional<EmailRecovery> emailRecovery(const QString& codeHash) const;
+  // Puts the previous address back (verified: the link proved it), revokes
+  // every session and voids the account's other mailed codes, in one
+  // transaction. EMAIL_EXISTS when another account holds the address now.
+  void revertEmail(const QString& uid, const QString& previousEmail);
+
  private:
   std::optional<Account> selectOne(const QString& column, const QString& value) const;
   void requireEmailFree(const QString& email, const QString& exceptUid) const;

@@ -40,6 +40,8 @@ bool ActionPages::serves(const QString& path) { return path == QLatin1String(kPa
 HtmlPage ActionPages::handle(const HttpRequest& request) {
   if (request.method == QLatin1String("POST")) {
     const QUrlQuery form = formOf(request.body);
+    if (form.queryItemValue(QStringLiteral("mode")) == QLatin1String("recoverEmail"))
+      return recover(form.queryItemValue(QStringLiteral("oobCode"), QUrl::FullyDecoded));
     if (form.queryItemValue(QStringLiteral("mode")) == QLatin1String("resetPassword"))
       return reset(form.queryItemValue(QStringLiteral("oobCode"), QUrl::FullyDecoded),
                    form.queryItemValue(QStringLiteral("newPassword"), QUrl::FullyDecoded));
@@ -48,6 +50,7 @@ HtmlPage ActionPages::handle(const HttpRequest& request) {
     const QString code = request.query.value(QStringLiteral("oobCode"));
     if (mode == QLatin1String("verifyEmail")) return verifyEmail(code);
     if (mode == QLatin1String("resetPassword")) return resetForm(code);
+    if (mode == QLatin1String("recoverEmail")) return recoverForm(code);
   }
   return HtmlText::page(QStringLiteral("Unknown action"),
                         QStringLiteral("<h1>Unknown action</h1><p id=\"result\" class=\"error\">This link is not "
@@ -103,6 +106,37 @@ HtmlPage ActionPages::reset(const QString& code, const QString& newPassword) {
   return HtmlText::page(QStringLiteral("Password changed"),
                         QStringLiteral("<h1>Password changed</h1><p id=\"result\" class=\"ok\" "
                                        "data-outcome=\"reset\">You can now sign in with your new password.</p>"));
+}
+
+HtmlPage ActionPages::recoverForm(const QString& code) {
+  QString email;
+  try {
+    email = service_.checkRecoveryCode(code);
+  } catch (const IdentityError& e) {
+    return failurePage(QStringLiteral("Try changing your email back again"), e);
+  }
+  return HtmlText::page(
+      QStringLiteral("Change your sign-in email back"),
+      QStringLiteral("<h1>Change your sign-in email back</h1><p>Your account will sign in with <b>%1</b> again, and "
+                     "every device signed in to it will be signed out.</p>"
+                     "<form method=\"post\" action=\"%2\"><input type=\"hidden\" name=\"mode\" value=\"recoverEmail\">"
+                     "<input type=\"hidden\" name=\"oobCode\" value=\"%3\">"
+                     "<button type=\"submit\">Change it back</button></form>")
+          .arg(HtmlText::escape(email), QLatin1String(kPath), HtmlText::escape(code)));
+}
+
+HtmlPage ActionPages::recover(const QString& code) {
+  QString email;
+  try {
+    email = service_.applyRecoveryCode(code);
+  } catch (const IdentityError& e) {
+    return failurePage(QStringLiteral("Try changing your email back again"), e);
+  }
+  return HtmlText::page(QStringLiteral("Your sign-in email was changed back"),
+                        QStringLiteral("<h1>Your sign-in email was changed back</h1><p id=\"result\" class=\"ok\" "
+                                       "data-outcome=\"recovered\">Sign in with <b>%1</b>; every other session was "
+                                       "signed out. Change your password if you think someone else knows it.</p>")
+                            .arg(HtmlText::escape(email)));
 }
 
 }  // namespace oravel::backend

@@ -23,6 +23,10 @@ class ActionPages {
   HtmlPage verifyEmail(const QString& code);
   HtmlPage resetForm(const QString& code, const QString& problem = QString());
   HtmlPage reset(const QString& code, const QString& newPassword);
+  // Undoing an e-mail change asks first (a mail scanner's GET must not undo
+  // it), then restores the address and signs the account out everywhere.
+  HtmlPage recoverForm(const QString& code);
+  HtmlPage recover(const QString& code);
 
   IdentityService& service_;
 };

@@ -69,7 +69,7 @@ void IdentityService::requirePassword(const QString& password) const {
 }
 
 QString IdentityService::idTokenFor(const Account& a, qint64 authTimeMs) const {
-  const qint64 now = clock_() / 1000;
+  const qint64 now = IdentityService::now() / 1000;
   return signer_.sign({
       {"iss", QStringLiteral("https://securetoken.google.com/") + settings_.projectId},
       {"aud", settings_.projectId},
@@ -111,7 +111,7 @@ QJsonObject IdentityService::signUp(const QJsonObject& request) {
   const QString email = requireEmail(request);
   const QString password = text(request, "password");
   requirePassword(password);
-  const qint64 now = clock_();
+  const qint64 now = IdentityService::now();
   Account a;
   a.uid = newUid();
   a.email = email;
@@ -127,18 +127,18 @@ QJsonObject IdentityService::signInWithPassword(const QJsonObject& request, cons
   const QString email = requireEmail(request);
   const QString password = text(request, "password");
   if (password.isEmpty()) throw IdentityError(QStringLiteral("MISSING_PASSWORD"));
-  throttle_.admit(email, origin, clock_());
+  throttle_.admit(email, origin, now());
   const auto account = store_.byEmail(email);
   const bool valid = account ? hasher_.verify(account->passwordHash, password) : (hasher_.verifyDummy(password), false);
   if (!valid) {
-    const int delayMs = throttle_.failed(email, origin, clock_());
+    const int delayMs = throttle_.failed(email, origin, now());
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     if (settings_.enumerationProtection) throw IdentityError(QStringLiteral("INVALID_LOGIN_CREDENTIALS"));
     throw IdentityError(account ? QStringLiteral("INVALID_PASSWORD") : QStringLiteral("EMAIL_NOT_FOUND"));
   }
   if (account->disabled) throw IdentityError(QStringLiteral("USER_DISABLED"));
   throttle_.succeeded(email, origin);
-  const qint64 now = clock_();
+  const qint64 now = IdentityService::now();
   store_.setLastLogin(account->uid, now);
   const Tokens t = issueTokens(*account, now);
   return {{"kind", "identitytoolkit#VerifyPasswordResponse"}, {"localId", account->uid}, {"email", account->email},
@@ -151,7 +151,7 @@ AuthenticatedUser IdentityService::verifyIdToken(const QString& idToken) const {
   const auto claims = signer_.verify(idToken);
   if (!claims || claims->value("aud").toString() != settings_.projectId || claims->value("sub").toString().isEmpty())
     throw IdentityError(QStringLiteral("INVALID_ID_TOKEN"));
-  if (qint64(claims->value("exp").toDouble()) <= clock_() / 1000) throw IdentityError(QStringLiteral("TOKEN_EXPIRED"));
+  if (qint64(claims->value("exp").toDouble()) <= now() / 1000) throw IdentityError(QStringLiteral("TOKEN_EXPIRED"));
   const auto account = store_.byUid(claims->value("sub").toString());
   if (!account) throw IdentityError(QStringLiteral("USER_NOT_FOUND"));
   if (account->disabled) throw IdentityError(QStringLiteral("USER_DISABLED"));
@@ -179,10 +179,10 @@ QJsonObject IdentityService::lookup(const QJsonObject& request) {
 void IdentityService::limitCodeMails(const QString& uid, const QString& kind) {
   std::lock_guard lock(codeMailsMutex_);
   QList<qint64>& sent = codeMails_[uid + u'/' + kind];
-  const qint64 now = clock_();
-  sent.removeIf([now](qint64 t) { return now - t >= 3600 * 1000; });
+  const qint64 nowMs = now();
+  sent.removeIf([nowMs](qint64 t) { return nowMs - t >= 3600 * 1000; });
   if (sent.size() >= kCodeMailsPerHour) throw IdentityError(QStringLiteral("TOO_MANY_ATTEMPTS_TRY_LATER"));
-  sent.append(now);
+  sent.append(nowMs);
 }
 
 void IdentityService::setPublicBaseUrl(const QString& url) {
@@ -190,17 +190,28 @@ void IdentityService::setPublicBaseUrl(const QString& url) {
   settings_.publicBaseUrl = url;
 }
 
+qint64 IdentityService::now() const {
+  std::lock_guard lock(clockMutex_);
+  return clock_();
+}
+
+void IdentityService::setClock(Clock clock) {
+  std::lock_guard lock(clockMutex_);
+  clock_ = clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); });
+}
+
+QString IdentityService::actionBaseUrl() const {
+  std::lock_guard lock(baseUrlMutex_);
+  return settings_.publicBaseUrl;
+}
+
 void IdentityService::mailCode(const Account& a, const QString& kind) {
   limitCodeMails(a.uid, kind);
-  QString baseUrl;
-  {
-    std::lock_guard lock(baseUrlMutex_);
-    baseUrl = settings_.publicBaseUrl;
-  }
+  const QString baseUrl = actionBaseUrl();
   const bool verify = kind == kVerifyEmail;
   const QString code = randomToken(24);
   const int lifetime = verify ? settings_.verifyCodeSeconds : settings_.resetCodeSeconds;
-  store_.addOobCode(secretHash(code), {a.uid, kind, a.email, clock_() + qint64(lifetime) * 1000});
+  store_.addOobCode(secretHash(code), {a.uid, kind, a.email, now() + qint64(lifetime) * 1000});
   const QString link = QStringLiteral("%1/__/auth/action?mode=%2&oobCode=%3")
                            .arg(baseUrl, verify ? QStringLiteral("verifyEmail") : QStringLiteral("resetPassword"),
                                 QString::fromLatin1(QUrl::toPercentEncoding(code)));
@@ -218,6 +229,41 @@ void IdentityService::mailCode(const Account& a, const QString& kind) {
                  .arg(a.email, link);
   }
   outbox_.send(m);
+}
+
+void IdentityService::mailEmailChanged(const Account& a, const QString& previousEmail) {
+  const QString code = randomToken(24);
+  store_.addEmailRecovery(secretHash(code),
+                          {a.uid, a.email, previousEmail, now() + qint64(settings_.verifyCodeSeconds) * 1000});
+  const QString link = QStringLiteral("%1/__/auth/action?mode=recoverEmail&oobCode=%2")
+                           .arg(actionBaseUrl(), QString::fromLatin1(QUrl::toPercentEncoding(code)));
+  MailMessage m;
+  m.to = QStringList{previousEmail};
+  m.subject = QStringLiteral("Your sign-in email for Oravel was changed");
+  m.body = QStringLiteral("Hello,\n\nThe sign-in email for your Oravel account was changed to %1.\n\n"
+                          "If you didn't ask for this, follow this link to change it back to %2 and sign out "
+                          "everywhere:\n\n%3\n\nThen change your password.\n\nThanks,\n\nYour Oravel team\n")
+               .arg(a.email, previousEmail, link);
+  outbox_.send(m);
+}
+
+EmailRecovery IdentityService::requireRecovery(const QString& code) const {
+  const auto found = code.isEmpty() ? std::nullopt : store_.emailRecovery(secretHash(code));
+  if (!found) throw IdentityError(QStringLiteral("INVALID_OOB_CODE"));
+  if (found->expiresAtMs <= now()) throw IdentityError(QStringLiteral("EXPIRED_OOB_CODE"));
+  const auto account = store_.byUid(found->uid);
+  // Changed again since: this link no longer says what would be undone.
+  if (!account || account->email != found->email) throw IdentityError(QStringLiteral("INVALID_OOB_CODE"));
+  return *found;
+}
+
+QString IdentityService::checkRecoveryCode(const QString& code) const { return requireRecovery(code).previousEmail; }
+
+QString IdentityService::applyRecoveryCode(const QString& code) {
+  const EmailRecovery found = requireRecovery(code);
+  store_.revertEmail(found.uid, found.previousEmail);  // also voids this code and every session
+  throttle_.clearAddress(found.previousEmail);
+  return found.previousEmail;
 }
 
 QJsonObject IdentityService::sendOobCode(const QJsonObject& request) {
@@ -248,14 +294,14 @@ QJsonObject IdentityService::sendOobCode(const QJsonObject& request) {
 }
 
 void IdentityService::requireRecentSignIn(const AuthenticatedUser& user) const {
-  if (clock_() / 1000 - user.authTimeSeconds > settings_.recentSignInSeconds)
+  if (now() / 1000 - user.authTimeSeconds > settings_.recentSignInSeconds)
     throw IdentityError(QStringLiteral("CREDENTIAL_TOO_OLD_LOGIN_AGAIN"));
 }
 
 OobCode IdentityService::requireCode(const QString& code, const QString& kind) const {
   const auto found = code.isEmpty() ? std::nullopt : store_.oobCode(secretHash(code));
   if (!found || found->kind != kind) throw IdentityError(QStringLiteral("INVALID_OOB_CODE"));
-  if (found->expiresAtMs <= clock_()) throw IdentityError(QStringLiteral("EXPIRED_OOB_CODE"));
+  if (found->expiresAtMs <= now()) throw IdentityError(QStringLiteral("EXPIRED_OOB_CODE"));
   const auto account = store_.byUid(found->uid);
   // A code sent to an address the account no longer has proves nothing.
   if (!account || account->email != found->email) throw IdentityError(QStringLiteral("INVALID_OOB_CODE"));
@@ -280,7 +326,7 @@ void IdentityService::applyPasswordReset(const QString& code, const QString& new
   const OobCode found = requireCode(code, kPasswordReset);
   requirePassword(newPassword);
   const QString hash = hasher_.hash(newPassword);
-  store_.setPassword(found.uid, hash, clock_());  // also voids every reset code
+  store_.setPassword(found.uid, hash, now());  // also voids every reset code
   // Following the link proves the address too, and lifts any lock on it.
   store_.setEmailVerified(found.uid);
   throttle_.clearAddress(found.email);
@@ -302,11 +348,23 @@ QJsonObject IdentityService::update(const QJsonObject& request) {
   const bool changesEmail = request.contains(QLatin1String("email"));
   const bool changesPassword = request.contains(QLatin1String("password"));
   if (changesEmail || changesPassword) requireRecentSignIn(user);
-  if (changesEmail) store_.setEmail(user.uid, requireEmail(request));
+  if (changesEmail) {
+    const auto before = store_.byUid(user.uid);
+    const QString email = requireEmail(request);
+    store_.setEmail(user.uid, email);
+    const auto after = store_.byUid(user.uid);
+    if (before && after && before->email != email) {
+      try {
+        mailEmailChanged(*after, before->email);
+      } catch (const core::Error&) {
+        // The change stands; the notice is a courtesy the outbox could not deliver.
+      }
+    }
+  }
   if (changesPassword) {
     const QString password = text(request, "password");
     requirePassword(password);
-    store_.setPassword(user.uid, hasher_.hash(password), clock_());
+    store_.setPassword(user.uid, hasher_.hash(password), now());
   }
   const auto account = store_.byUid(user.uid);
   if (!account) throw IdentityError(QStringLiteral("USER_NOT_FOUND"));
@@ -315,7 +373,7 @@ QJsonObject IdentityService::update(const QJsonObject& request) {
                      {"providerUserInfo", userInfo(*account).value("providerUserInfo")}};
   if (request.value(QLatin1String("returnSecureToken")).toBool()) {
     // A new password is a fresh sign-in; an e-mail change keeps the session's.
-    const qint64 authTime = changesPassword ? clock_() : user.authTimeSeconds * 1000;
+    const qint64 authTime = changesPassword ? now() : user.authTimeSeconds * 1000;
     const Tokens t = issueTokens(*account, authTime);
     answer.insert("idToken", t.idToken);
     answer.insert("refreshToken", t.refreshToken);

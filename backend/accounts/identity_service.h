@@ -48,10 +48,17 @@ class IdentityService : public IdTokenVerifier {
   // The address a reset code was sent to, without using it up.
   QString checkResetCode(const QString& code) const;
   void applyPasswordReset(const QString& code, const QString& newPassword);
+  // The address a recovery link would restore, without using it.
+  QString checkRecoveryCode(const QString& code) const;
+  // Restores the address an e-mail change replaced and signs the account
+  // out everywhere; returns the restored address.
+  QString applyRecoveryCode(const QString& code);
 
   std::optional<Account> account(const QString& uid) const { return store_.byUid(uid); }
   void deleteAccount(const QString& uid) { store_.remove(uid); }
-  qint64 nowMs() const { return clock_(); }
+  qint64 nowMs() const { return now(); }
+  // The time codes, tokens and recent sign-ins are judged by (tests move it).
+  void setClock(Clock clock);
   // Where the action pages are reached, once the server knows its port.
   void setPublicBaseUrl(const QString& url);
   const AccountSettings& settings() const { return settings_; }
@@ -69,6 +76,11 @@ class IdentityService : public IdTokenVerifier {
   void requireRecentSignIn(const AuthenticatedUser& user) const;
   OobCode requireCode(const QString& code, const QString& kind) const;
   void mailCode(const Account& account, const QString& kind);
+  // Tells the address an account left how to take the change back.
+  void mailEmailChanged(const Account& account, const QString& previousEmail);
+  EmailRecovery requireRecovery(const QString& code) const;
+  QString actionBaseUrl() const;
+  qint64 now() const;
   void limitCodeMails(const QString& uid, const QString& kind);
   QJsonObject applyVerification(const QString& code);
 
@@ -76,6 +88,7 @@ class IdentityService : public IdTokenVerifier {
   TokenSigner signer_;
   Outbox& outbox_;
   AccountSettings settings_;
+  mutable std::mutex clockMutex_;
   Clock clock_;
   PasswordHasher hasher_;
   SignInThrottle throttle_;

@@ -34,6 +34,11 @@ QString EmbeddedBackend::hostAndPort() const
     return QStringLiteral("%1:%2").arg(loopback).arg(port_);
 }
 
+backend::BackendServices& EmbeddedBackend::services() const
+{
+    return local_->services();
+}
+
 backend::DocumentStore& EmbeddedBackend::store() const
 {
     return local_->store();

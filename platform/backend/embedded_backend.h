@@ -8,6 +8,7 @@
 namespace oravel {
 
 namespace backend {
+class BackendServices;
 class DocumentStore;
 class LocalBackend;
 }  // namespace backend
@@ -26,6 +27,8 @@ public:
     QString hostAndPort() const;
     QString dataDir() const { return dataDir_; }
     backend::DocumentStore& store() const;
+    // Accounts, functions and mail behind the store (tests move its clock).
+    backend::BackendServices& services() const;
     // The page listing the mail the backend sent, with the operator key the
     // page asks for (this process owns the data folder, so it may open it).
     QUrl mailboxUrl() const;

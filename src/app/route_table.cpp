@@ -14,6 +14,9 @@
 #include "side_drawer/pages/general_page.h"
 #include "side_drawer/pages/question_page.h"
 #include "side_drawer/side_drawer.h"
+#include "user_profiles/pages/choose_username_page.h"
+#include "user_profiles/pages/private_user_profile_page.h"
+#include "user_profiles/pages/public_user_profile_page.h"
 #include "views/page_scaffold.h"
 #include "views/tabs.h"
 
@@ -76,6 +79,13 @@ QWidget* postPage(const RouteState& state)
     return new PostDetailPage(args->post, args->translate);
 }
 
+// A "/profile" location without a readable member shows that nobody was found.
+QWidget* publicProfilePage(const RouteState& state)
+{
+    const auto args = Routes::profileArgs(state);
+    return new PublicUserProfilePage(args ? args->user : std::nullopt);
+}
+
 QWidget* postByIdPage(const RouteState& state)
 {
     return new PostByIdPage(Routes::postId(state));
@@ -95,6 +105,9 @@ QList<Route> RouteTable::routes()
         named(RouteName::SignInOrUp, plainPage<SignInOrUpPage>),
         named(RouteName::VerifyEmail, plainPage<VerifyEmailPage>),
         named(RouteName::ForgotPassword, plainPage<ForgotPasswordPage>),
+        named(RouteName::ChooseUsername, plainPage<ChooseUsernamePage>),
+        named(RouteName::PrivateProfile, plainPage<PrivateUserProfilePage>),
+        named(RouteName::Profile, publicProfilePage),
         named(RouteName::ContactFormSelector, plainPage<ContactFormSelectorPage>),
         named(RouteName::BugReport, plainPage<BugReportPage>),
         named(RouteName::Feedback, plainPage<FeedbackPage>),

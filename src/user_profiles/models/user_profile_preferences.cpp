@@ -50,4 +50,9 @@ void UserProfilePreferences::reset()
     slot().reset();
 }
 
+void UserProfilePreferences::setInMemory(const UserProfile& profile)
+{
+    slot() = profile;
+}
+
 }  // namespace oravel

@@ -18,6 +18,8 @@ public:
     static const std::optional<UserProfile>& profile();
 
     static void saveToPreferences(const UserProfile& profile);
+    // Changes the in-memory copy only; the stored one stays as it was.
+    static void setInMemory(const UserProfile& profile);
     // With a signed-in member, reads "profile" ("{}" when absent); with
     // nobody signed in nothing changes.
     static QCoro::Task<> loadFromPreferences();

@@ -6,6 +6,7 @@
 #include "core/schema.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/document_store_service.h"
+#include "platform/backend/document_watch.h"
 #include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
 
@@ -92,6 +93,11 @@ QCoro::Task<std::optional<core::ValueMap>> UserProfileStore::getProgress()
     if (progress.kind() != core::Value::Kind::Map)
         co_return std::nullopt;
     co_return progress.toMap();
+}
+
+DocumentWatch* UserProfileStore::watch(const QString& id, QObject* parent)
+{
+    return new DocumentWatch(documentStore(), documentChanges(), profilePath(id), parent);
 }
 
 }  // namespace oravel

@@ -5,9 +5,13 @@
 
 #include <optional>
 
+class QObject;
+
 #include <qcoro/qcorotask.h>
 
 namespace oravel {
+
+class DocumentWatch;
 
 // The store operations on profiles (userProfiles/{account id}) and the
 // member's reading progress. Writes need a signed-in member and raise
@@ -22,6 +26,9 @@ public:
     // The signed-in member's progress map; none when nobody is signed in or
     // the profile has none.
     static QCoro::Task<std::optional<core::ValueMap>> getProgress();
+    // Follows userProfiles/{id}: reports each new state of the document. Not
+    // started; the caller owns it through `parent`.
+    static DocumentWatch* watch(const QString& id, QObject* parent);
 
     static inline const QString collection = schema::collection::kUserProfiles;
 };

@@ -1,0 +1,156 @@
+#include "profiles_fixture.h"
+
+#include "app/routes.h"
+#include "auth/credential_form.h"
+#include "auth/signin.h"
+#include "core/timestamp.h"
+#include "helpers/call_send_mail.h"
+#include "platform/backend/account_service.h"
+#include "platform/l10n/localization.h"
+#include "platform/preferences/preference_store.h"
+#include "user_profiles/models/map_preferences.h"
+#include "user_profiles/models/user_profile_store.h"
+#include "user_profiles/pages/private_user_profile_page.h"
+#include "user_profiles/views/delete_account_button.h"
+#include "views/overlay_layer.h"
+#include "views/overlay_stack.h"
+
+#include "test_support.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace oravel;
+using oravel::testing::await;
+using oravel::testing::waitUntil;
+using core::Value;
+
+namespace {
+
+class AccountDeletion : public oravel::testing::ProfilesTest {
+protected:
+    DeleteAccountButton* openDeleteButton(const QString& email)
+    {
+        uid = signedInMember(email, QStringLiteral("Gone.Soon"), QStringLiteral("Gone Soon"));
+        auto* page = openAt<PrivateUserProfilePage>(Routes::privateProfile());
+        EXPECT_TRUE(page && waitUntil([&] { return page->deleteAccount() != nullptr; }, 10000));
+        return page ? page->deleteAccount() : nullptr;
+    }
+
+    // Presses the button and answers the dialog with the named button.
+    void deleteAnswering(DeleteAccountButton* button, const QString& answerName)
+    {
+        button->button()->click();
+        ASSERT_TRUE(waitUntil([&] { return OverlayStack::of(button).count() == 1; }));
+        auto* answer = OverlayStack::of(button).top()->findChild<QPushButton*>(answerName);
+        ASSERT_TRUE(answer);
+        answer->click();
+    }
+
+    QString profileStatus() const { return storedText(QStringLiteral("userProfiles/") + uid, QStringLiteral("status")); }
+
+    // Moves the deletion back as if it had happened that many days (and an hour) ago.
+    void deletedDaysAgo(int days, const QDateTime& now)
+    {
+        auto fields = stored(QStringLiteral("userProfiles/") + uid)->fields;
+        fields[QStringLiteral("dateDeleted")] =
+            Value::timestamp(core::Timestamp::fromDateTime(now.addDays(-days).addSecs(-3600)));
+        seedProfile(uid, fields);
+    }
+
+    void signInAt(const QString& email, const QDateTime& now)
+    {
+        CredentialForm* form = openSignIn();
+        ASSERT_TRUE(form);
+        qobject_cast<Signin*>(form)->setClock([now] { return now; });
+        submit(form, email, password);
+    }
+
+    QString uid;
+};
+
+TEST_F(AccountDeletion, AnsweringNoOrClickingOutsideChangesNothing)
+{
+    DeleteAccountButton* button = openDeleteButton(QStringLiteral("keep@example.org"));
+    ASSERT_TRUE(button);
+    deleteAnswering(button, QStringLiteral("deleteAccountNo"));
+    button->button()->click();
+    ASSERT_TRUE(waitUntil([&] { return OverlayStack::of(button).count() == 1; }));
+    OverlayStack::of(button).dismissTop();
+    QTest::qWait(200);
+    EXPECT_EQ(profileStatus(), QStringLiteral("active"));
+    EXPECT_TRUE(services->accounts().currentUser());
+    EXPECT_FALSE(button->isDeleting());
+    EXPECT_EQ(mailsTo(QStringLiteral("keep@example.org")).size(), 1) << "only the verification mail";
+}
+
+TEST_F(AccountDeletion, DeletesMailsSignsOutClearsEveryPreferenceAndRestoresWithinThirtyDays)
+{
+    DeleteAccountButton* button = openDeleteButton(QStringLiteral("leaving@example.org"));
+    ASSERT_TRUE(button);
+    services->preferences().setString(QStringLiteral("themeMode"), QStringLiteral("dark"));
+    services->preferences().setString(QStringLiteral("draftBodyOfResponse_p1"), QStringLiteral("unsent"));
+    MapPreferences::saveToPreferences(MapPreferences::googleMaps);
+
+    deleteAnswering(button, QStringLiteral("deleteAccountYes"));
+    ASSERT_TRUE(waitUntil([&] { return !services->accounts().currentUser() && router().location() == QStringLiteral("/"); },
+                          15000));
+    EXPECT_EQ(profileStatus(), QStringLiteral("deleted"));
+    const auto mails = mailsTo(QStringLiteral("leaving@example.org"));
+    ASSERT_FALSE(mails.isEmpty());
+    EXPECT_EQ(mails.last().subject, i18n("emails.accountDeletedEmailSubject"));
+    EXPECT_TRUE(services->preferences().keys().isEmpty()) << services->preferences().keys().join(u',').toStdString();
+    EXPECT_EQ(MapPreferences::value(), MapPreferences::appleMaps);
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    deletedDaysAgo(29, now);
+    signInAt(QStringLiteral("leaving@example.org"), now);
+    ASSERT_TRUE(waitUntil([&] { return profileStatus() == QStringLiteral("active"); }, 15000));
+    EXPECT_TRUE(services->accounts().currentUser());
+    EXPECT_TRUE(waitUntil([&] {
+        return mailsTo(QStringLiteral("leaving@example.org")).last().subject == i18n("emails.accountRestoredEmailSubject");
+    }, 10000));
+}
+
+TEST_F(AccountDeletion, SignInAfterThirtyOneDaysIsRefused)
+{
+    DeleteAccountButton* button = openDeleteButton(QStringLiteral("late@example.org"));
+    ASSERT_TRUE(button);
+    deleteAnswering(button, QStringLiteral("deleteAccountYes"));
+    ASSERT_TRUE(waitUntil([&] { return !services->accounts().currentUser(); }, 15000));
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    deletedDaysAgo(31, now);
+    signInAt(QStringLiteral("late@example.org"), now);
+    EXPECT_TRUE(waitUntil([&] { return currentBar() == i18n("auth.accountDeleted"); }, 15000));
+    EXPECT_FALSE(services->accounts().currentUser());
+    EXPECT_EQ(profileStatus(), QStringLiteral("deleted"));
+}
+
+// The server marked the account, then the mail could not go out (the
+// member's hourly mail allowance is spent): signed out and cleared anyway,
+// and told that no mail came.
+TEST_F(AccountDeletion, FailedMailStillSignsOutAndSaysSo)
+{
+    DeleteAccountButton* button = openDeleteButton(QStringLiteral("nomail@example.org"));
+    ASSERT_TRUE(button);
+    bool spent = false;
+    for (int i = 0; i < 20 && !spent; ++i) {
+        try {
+            await(callSendMail(QStringLiteral("nomail@example.org"), std::nullopt, QStringLiteral("s"), QStringLiteral("b")));
+        } catch (const std::exception&) {
+            spent = true;
+        }
+    }
+    ASSERT_TRUE(spent) << "the mail allowance never ran out";
+    services->preferences().setString(QStringLiteral("themeMode"), QStringLiteral("dark"));
+
+    deleteAnswering(button, QStringLiteral("deleteAccountYes"));
+    ASSERT_TRUE(waitUntil([&] { return !services->accounts().currentUser() && router().location() == QStringLiteral("/"); },
+                          15000));
+    EXPECT_EQ(profileStatus(), QStringLiteral("deleted"));
+    EXPECT_EQ(currentBar(), i18n("userProfile.deletionMailFailed"));
+    EXPECT_TRUE(services->preferences().keys().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "user_profiles/models/display_name_check.h"
+#include "user_profiles/models/username_check.h"
+
+#include <gtest/gtest.h>
+
+using namespace oravel;
+
+namespace {
+
+struct Case {
+    const char* name;
+    QString text;
+    const char* expected;  // nullptr: valid
+};
+
+std::string keyOf(const std::optional<TextKey>& key)
+{
+    return key ? std::string(key->c_str()) : std::string("valid");
+}
+
+TEST(UsernameCheck, FirstBrokenRuleNamesTheMessage)
+{
+    const Case cases[] = {
+        {"empty", QString(), "userProfile.warnings.usernameRequired"},
+        {"two characters", QStringLiteral("ab"), "userProfile.warnings.minCharacters"},
+        {"three characters", QStringLiteral("abc"), nullptr},
+        {"thirty characters", QString(30, u'a'), nullptr},
+        {"thirty-one characters", QString(31, u'a'), "userProfile.warnings.maxCharacters"},
+        {"a space", QStringLiteral("ann lee"), "userProfile.warnings.noSpaces"},
+        {"two periods", QStringLiteral("ann..lee"), nullptr},
+        {"three periods", QStringLiteral("ann...lee"), "userProfile.warnings.atMost2Periods"},
+        {"three hyphens", QStringLiteral("ann---lee"), "userProfile.warnings.atMost2Dashes"},
+        {"three underscores", QStringLiteral("ann___lee"), "userProfile.warnings.atMost2Underscores"},
+        {"hyphen and underscore", QStringLiteral("ann-lee_x"), nullptr},
+        {"letter outside ASCII", QStringLiteral("peñalosa"), "userProfile.warnings.validUsernameCharacters"},
+        {"mixed case", QStringLiteral("Ann.Lee"), nullptr},
+        // Too short wins over a bad character: the first rule broken speaks.
+        {"short with a bad character", QStringLiteral("ñ"), "userProfile.warnings.minCharacters"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyOf(UsernameCheck::problem(c.text)), c.expected ? c.expected : "valid") << c.name;
+}
+
+TEST(DisplayNameCheck, FirstBrokenRuleNamesTheMessage)
+{
+    const Case cases[] = {
+        {"empty (nothing changes)", QString(), nullptr},
+        {"two characters", QStringLiteral("Al"), "userProfile.warnings.minCharacters"},
+        {"fifty Latin letters", QString(50, u'a'), nullptr},
+        {"fifty-one", QString(51, u'a'), "userProfile.warnings.maxDisplayNameCharacters"},
+        {"an at sign", QStringLiteral("Sky @ Watcher"), "userProfile.warnings.noAt"},
+        {"only digits", QStringLiteral("12345"), "userProfile.warnings.notSupportedScript"},
+        {"euro sign", QStringLiteral("Sky €"), "userProfile.warnings.noCurrencies"},
+        {"thumbs up", QStringLiteral("Sky ") + QString::fromUcs4(U"\U0001F44D"), "userProfile.warnings.noEmoji"},
+        {"copyright sign alone", QStringLiteral("Sky \u00A9"), nullptr},
+        {"copyright sign as emoji", QStringLiteral("Sky \u00A9\uFE0F"), "userProfile.warnings.noEmoji"},
+        {"Arabic name", QStringLiteral("سماء صافية"), nullptr},
+        {"Japanese name", QStringLiteral("空を見る人"), nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyOf(DisplayNameCheck::problem(c.text)), c.expected ? c.expected : "valid") << c.name;
+}
+
+TEST(DisplayNameCheck, EmojiFormsAreFoundAnywhereInTheText)
+{
+    struct Emoji {
+        const char* name;
+        QString text;
+        bool found;
+    };
+    const Emoji cases[] = {
+        {"default emoji presentation", QString::fromUcs4(U"a\U0001F600b"), true},
+        {"modifier base alone", QStringLiteral("a\u261Db"), true},
+        {"victory hand alone", QStringLiteral("a\u270C"), true},
+        {"keycap", QStringLiteral("a1\uFE0F\u20E3"), true},
+        {"flag", QString::fromUcs4(U"a\U0001F1EF\U0001F1F5"), true},
+        {"skin tone", QString::fromUcs4(U"\U0001F44B\U0001F3FD"), true},
+        {"joined family", QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467"), true},
+        {"heart without selector", QStringLiteral("a\u2764b"), false},
+        {"heart with selector", QStringLiteral("a\u2764\uFE0Fb"), true},
+        {"digit alone", QStringLiteral("a1"), false},
+        {"trademark alone", QStringLiteral("Sky\u2122"), false},
+    };
+    for (const Emoji& c : cases)
+        EXPECT_EQ(DisplayNameCheck::containsEmoji(c.text), c.found) << c.name;
+}
+
+}  // namespace
