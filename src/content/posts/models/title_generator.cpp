@@ -133,7 +133,6 @@ QCoro::Task<QString> TitleGenerator::generate(QString text) const
         co_await qCoro(reply, &QNetworkReply::finished);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
     if (status == 0) {
         const bool late = reply->error() == QNetworkReply::OperationCanceledError
             || reply->error() == QNetworkReply::TimeoutError;
@@ -141,6 +140,7 @@ QCoro::Task<QString> TitleGenerator::generate(QString text) const
                                         : QStringLiteral("The completion service cannot be reached: ")
                                             + reply->errorString());
     }
+    const QByteArray body = reply->readAll();
     if (status != 200) {
         // A service may echo the request's headers; the key never reaches the log.
         QString answer = QString::fromUtf8(body);
