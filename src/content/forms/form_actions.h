@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/forms/form_mode.h"
+#include "views/popup_menu.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,8 +10,6 @@ class QPushButton;
 class QToolButton;
 
 namespace oravel {
-
-class PopupMenu;
 
 // The action row of a post form: the mode button (to reviewing, or back to
 // writing), the publish button (publish a new post, update an edited one;
