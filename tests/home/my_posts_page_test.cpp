@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/navigator_key.h"
 #include "app/router.h"
+#include "content/forms/body_form_field.h"
 #include "content/forms/form_actions.h"
 #include "content/forms/growing_text_edit.h"
 #include "content/forms/labelled_text_field.h"
@@ -29,6 +30,7 @@
 #include "test_support.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
@@ -202,7 +204,7 @@ TEST_F(MyPostsPageTest, AStoryWrittenFromTheTabLandsAtTheTopOfBothListsAndCanBeE
     EXPECT_TRUE(form->isNew());
     EXPECT_EQ(form->height(), app_->height() - 80);
 
-    const auto type = [](LabelledTextField* field, const QString& text) {
+    const auto type = [](auto* field, const QString& text) {
         field->editor()->setFocus();
         field->editor()->insertPlainText(text);
     };

@@ -1,5 +1,6 @@
 #include "post_form_fixture.h"
 
+#include "content/forms/body_form_field.h"
 #include "content/forms/form_actions.h"
 #include "content/forms/growing_text_edit.h"
 #include "content/forms/labelled_text_field.h"
@@ -44,6 +45,14 @@ QString PostFormTest::signInMember(const QString& username, const QString& displ
 void PostFormTest::type(LabelledTextField* field, const QString& text)
 {
     GrowingTextEdit* editor = field->editor();
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText(text);
+}
+
+void PostFormTest::type(BodyFormField* field, const QString& text)
+{
+    QPlainTextEdit* editor = field->editor();
     editor->setFocus();
     editor->moveCursor(QTextCursor::End);
     editor->insertPlainText(text);

@@ -11,6 +11,7 @@
 #include <optional>
 
 namespace oravel {
+class BodyFormField;
 class LabelledTextField;
 }
 
@@ -23,6 +24,7 @@ class PostFormTest : public ScreenTest {
 public:
     // The member's typing: the text goes in as if typed or pasted at the end.
     static void type(LabelledTextField* field, const QString& text);
+    static void type(BodyFormField* field, const QString& text);
 
 protected:
     static inline const QString testKey = QStringLiteral("sk-form-test-key");

@@ -1,7 +1,9 @@
 // The story and news forms against the real embedded backend: modes and
 // their stored values, validation, drafts, title generation, publishing,
 // editing and discarding.
+#include "content/forms/body_form_field.h"
 #include "content/forms/draft_saver.h"
+#include "content/forms/discard_button.h"
 #include "content/forms/form_actions.h"
 #include "content/forms/form_header.h"
 #include "content/forms/growing_text_edit.h"
@@ -15,6 +17,7 @@
 #include "platform/preferences/preference_store.h"
 #include "user_profiles/models/user_profile_preferences.h"
 #include "views/keyed_label.h"
+#include "views/overlay_stack.h"
 
 #include "app_services.h"
 #include "post_form_fixture.h"
@@ -106,7 +109,7 @@ TEST_F(PostFormTest, EnteringReviewChecksWhereWhenAndBodyButNotTheHiddenTitle)
         clickModeButton(form);
         EXPECT_EQ(form->whereField()->message(), c.whereMessage);
         EXPECT_EQ(form->whenField()->message(), c.whenMessage);
-        EXPECT_EQ(form->bodyField()->message(), c.bodyMessage);
+        EXPECT_EQ(form->bodyField()->messageText(), c.bodyMessage);
         const bool passes = c.whereMessage.isEmpty() && c.whenMessage.isEmpty() && c.bodyMessage.isEmpty();
         EXPECT_EQ(form->mode(), passes ? FormMode::Reviewing : FormMode::Focusing);
         EXPECT_EQ(stored(QStringLiteral("formModeOfStory_null")).value_or(QString()),
@@ -288,7 +291,17 @@ TEST_F(PostFormTest, DiscardRemovesEveryDraftAndStoresWriting)
     fillStory(form);
     clickModeButton(form);
     type(form->titleField()->field(), QStringLiteral("Lights"));
-    form->discard();
+    // From the menu, through the confirmation.
+    OverlayStack& overlays = OverlayStack::of(form);
+    PopupMenu* menu = form->actions()->openMenu();
+    auto* entry = menu->findChild<DiscardButton*>(QStringLiteral("discardDraftEntry"));
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    ASSERT_EQ(overlays.count(), 2);  // the dialog over the menu
+    auto* yes = overlays.top()->findChild<QPushButton*>(QStringLiteral("discardDialogYes"));
+    ASSERT_NE(yes, nullptr);
+    QTest::mouseClick(yes, Qt::LeftButton);
+    EXPECT_EQ(overlays.count(), 0);
     QTest::qWait(DraftSaver::delayMs + 100);
     EXPECT_EQ(form->mode(), FormMode::Focusing);
     EXPECT_TRUE(form->whereField()->text().isEmpty());

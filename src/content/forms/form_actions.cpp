@@ -1,5 +1,6 @@
 #include "content/forms/form_actions.h"
 
+#include "content/forms/discard_button.h"
 #include "platform/l10n/localization.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
@@ -67,14 +68,10 @@ PopupMenu* FormActions::openMenu()
     menu->setObjectName(QStringLiteral("formMenu"));
     // Choosing discard leaves the menu open under the confirmation dialog;
     // the form closes both once the member has decided.
-    auto* discard = new QPushButton(Icons::icon(QStringLiteral("delete"), Theme::tokens().onSurface, 16),
-                                    i18n("buttons.discard"));
+    auto* discard = new DiscardButton([this] { emit discardRequested(); }, &ThemeTokens::listText);
     discard->setObjectName(QStringLiteral("discardDraftEntry"));
     discard->setProperty("menuValue", discardValue);
-    setButtonRole(discard, ButtonRole::Text);
     discard->setFocusPolicy(Qt::StrongFocus);
-    discard->setAccessibleName(i18n("buttons.discard"));
-    connect(discard, &QPushButton::clicked, this, &FormActions::discardRequested);
     menu->addWidget(discard);
     menu_ = menu;
     menu->popup(menuButton_);

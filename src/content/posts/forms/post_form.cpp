@@ -1,11 +1,13 @@
 #include "content/posts/forms/post_form.h"
 
 #include "app/navigator.h"
+#include "content/forms/body_form_field.h"
 #include "content/forms/draft_saver.h"
 #include "content/forms/form_actions.h"
 #include "content/forms/form_header.h"
 #include "content/forms/growing_text_edit.h"
 #include "content/forms/labelled_text_field.h"
+#include "content/forms/show_discard_dialog.h"
 #include "content/forms/title_form_field.h"
 #include "content/models/content.h"
 #include "content/models/store_operation_error.h"
@@ -48,12 +50,12 @@ std::optional<UserProfileSnippet> authorFromProfile()
     return author;
 }
 
-std::optional<QString> checkBody(const QString& text)
+std::optional<TextKey> checkBody(const QString& text)
 {
     if (text.isEmpty())
-        return i18n("posts.warnings.writeWhatHappened");
+        return i18nKey("posts.warnings.writeWhatHappened");
     if (text.size() < PostForm::bodyMinLength)
-        return i18n("posts.warnings.minCharacters", QStringLiteral("10"));
+        return i18nKey("posts.warnings.min10Characters");
     return std::nullopt;
 }
 
@@ -84,13 +86,6 @@ PostForm::~PostForm() = default;
 NamedLogger& PostForm::logger() const
 {
     return NamedLogger::get(setup_.loggerName);
-}
-
-// Stand-in until the shared time stamp of the form pieces is merged.
-QDateTime PostForm::publishTime()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
 }
 
 QString PostForm::keyFor(const QString& prefix) const
@@ -169,13 +164,17 @@ void PostForm::buildForm()
     column_->addWidget(scroll, 1);
 
     // Fields fill from their drafts, else from the post being edited.
-    for (const ExtraField& extra : extras)
-        addDraft(extra.field, extra.draftPrefix, extra.storedValue);
-    addDraft(body_, QStringLiteral("draftBodyOf") + setup_.kind + QLatin1Char('_'), storedBody_);
-    titleDraft_ = new DraftSaver(store_, keyFor(QStringLiteral("draftTitleOf") + setup_.kind + QLatin1Char('_')), this);
-    drafts_.append(titleDraft_);
-    const QString titleDraft = titleDraft_->stored();
-    title_->setText(titleDraft.isEmpty() ? storedTitle_ : titleDraft);
+    QString start;
+    for (const ExtraField& extra : extras) {
+        DraftSaver* draft = addDraft(extra.draftPrefix, extra.storedValue, &start);
+        extra.field->setText(start);
+        connect(extra.field, &LabelledTextField::edited, draft, &DraftSaver::schedule);
+    }
+    DraftSaver* bodyDraft = addDraft(QStringLiteral("draftBodyOf") + setup_.kind + QLatin1Char('_'), storedBody_, &start);
+    body_->setText(start);
+    connect(body_, &BodyFormField::edited, bodyDraft, &DraftSaver::schedule);
+    titleDraft_ = addDraft(QStringLiteral("draftTitleOf") + setup_.kind + QLatin1Char('_'), storedTitle_, &start);
+    title_->setText(start);
     connect(title_, &TitleFormField::edited, titleDraft_, &DraftSaver::schedule);
 
     setMode(storedMode_.read());
@@ -185,21 +184,25 @@ void PostForm::buildForm()
     connect(actions_, &FormActions::discardRequested, this, &PostForm::askToDiscard);
 }
 
-// The shared body field arrives with the comment forms' pieces; until then a
-// field of the same shape stands in.
-LabelledTextField* PostForm::createBodyField()
+BodyFormField* PostForm::createBodyField()
 {
-    return new LabelledTextField(
-        {QStringLiteral("bodyField"), i18nKey("posts.hints.whatHappened?"), std::nullopt, 1, 30, setup_.bodyMaxLength, checkBody});
+    BodyFormField::Setup body;
+    body.label = i18nKey("posts.hints.whatHappened?");
+    body.validator = checkBody;
+    body.maxLines = 30;
+    body.maxLength = setup_.bodyMaxLength;
+    auto* field = new BodyFormField(body);
+    field->setObjectName(QStringLiteral("bodyField"));
+    return field;
 }
 
-void PostForm::addDraft(LabelledTextField* field, const QString& prefix, const QString& storedValue)
+DraftSaver* PostForm::addDraft(const QString& prefix, const QString& storedValue, QString* startText)
 {
     auto* draft = new DraftSaver(store_, keyFor(prefix), this);
     drafts_.append(draft);
     const QString stored = draft->stored();
-    field->setText(stored.isEmpty() ? storedValue : stored);
-    connect(field, &LabelledTextField::edited, draft, &DraftSaver::schedule);
+    *startText = stored.isEmpty() ? storedValue : stored;
+    return draft;
 }
 
 void PostForm::setMode(FormMode mode)
@@ -293,10 +296,16 @@ QCoro::Task<> PostForm::submit()
 
 void PostForm::askToDiscard()
 {
-    // Stand-in until the shared discard dialog is merged.
-    discard();
-    closeMenu();
-    Navigator::pop();
+    // The menu stays open under the dialog. Yes discards, then closes the
+    // dialog and the menu here; the dialog's own step then closes the form.
+    showDiscardDialog(this, [self = QPointer<PostForm>(this)] {
+        if (!self)
+            return;
+        self->discard();
+        OverlayStack& overlays = OverlayStack::of(self);
+        overlays.closeTop();
+        self->closeMenu();
+    });
 }
 
 void PostForm::discard()
@@ -309,15 +318,16 @@ void PostForm::discard()
 
 void PostForm::closeMenu()
 {
-    if (actions_->menu())
-        OverlayStack::of(this).closeTop();
+    OverlayStack& overlays = OverlayStack::of(this);
+    if (actions_->menu() && overlays.top() && overlays.top()->content() == actions_->menu())
+        overlays.closeTop();
 }
 
 void PostForm::clearFields()
 {
     for (LabelledTextField* field : std::as_const(extraFields_))
         field->setText(QString());
-    body_->setText(QString());
+    body_->clear();
     title_->setText(QString());
 }
 

@@ -6,7 +6,6 @@
 #include "content/posts/models/title_generator.h"
 #include "platform/l10n/text_key.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +19,7 @@ class QVBoxLayout;
 
 namespace oravel {
 
+class BodyFormField;
 class DraftSaver;
 class FormActions;
 class FormHeader;
@@ -53,7 +53,7 @@ public:
     FormHeader* header() const { return header_; }
     FormActions* actions() const { return actions_; }
     TitleFormField* titleField() const { return title_; }
-    LabelledTextField* bodyField() const { return body_; }
+    BodyFormField* bodyField() const { return body_; }
 
     // The key a field's draft is kept under: the prefix, then the post id or "null".
     QString keyFor(const QString& prefix) const;
@@ -122,14 +122,13 @@ protected:
 
     NamedLogger& logger() const;
     const std::optional<QString>& postId() const { return postId_; }
-    // The time a publish or an update writes: now, to the whole second.
-    static QDateTime publishTime();
 
 private:
     void buildProfileProblem();
     void buildForm();
-    LabelledTextField* createBodyField();
-    void addDraft(LabelledTextField* field, const QString& prefix, const QString& storedValue);
+    BodyFormField* createBodyField();
+    // A field's draft saver; the field starts with its draft, else the stored value.
+    DraftSaver* addDraft(const QString& prefix, const QString& storedValue, QString* startText);
     void setMode(FormMode mode);
     bool validateVisible();
     bool validateAll();
@@ -153,7 +152,7 @@ private:
     FormHeader* header_ = nullptr;
     FormActions* actions_ = nullptr;
     TitleFormField* title_ = nullptr;
-    LabelledTextField* body_ = nullptr;
+    BodyFormField* body_ = nullptr;
     QList<LabelledTextField*> extraFields_;
     QList<DraftSaver*> drafts_;
     DraftSaver* titleDraft_ = nullptr;

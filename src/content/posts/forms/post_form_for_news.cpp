@@ -1,5 +1,6 @@
 #include "content/posts/forms/post_form_for_news.h"
 
+#include "content/forms/stripped_date_time_now.h"
 #include "content/posts/models/post_store.h"
 #include "core/schema.h"
 
@@ -26,7 +27,7 @@ QCoro::Task<> PostFormForNews::store(Values values)
     news.title = values.title;
     news.attribution = values.attribution;
     if (!news_) {
-        news.datePublished = publishTime();
+        news.datePublished = strippedDateTimeNow();
         news.status = schema::status::kPublished;
         news.statusContext = QString();
         co_await PostStore::add(news);
@@ -39,7 +40,7 @@ QCoro::Task<> PostFormForNews::store(Values values)
     news.datePublished = news_->datePublished;
     news.status = news_->status;
     news.statusContext = news_->statusContext;
-    news.dateModified = publishTime();
+    news.dateModified = strippedDateTimeNow();
     co_await PostStore::update(std::move(news));
 }
 

@@ -1,6 +1,7 @@
 #include "content/posts/forms/post_form_for_stories.h"
 
 #include "content/forms/labelled_text_field.h"
+#include "content/forms/stripped_date_time_now.h"
 #include "content/posts/models/post_store.h"
 #include "core/schema.h"
 #include "platform/l10n/localization.h"
@@ -60,7 +61,7 @@ QCoro::Task<> PostFormForStories::store(Values values)
     story.experience.placeaddress.description = values.extra.value(0);
     story.experience.datetime.description = values.extra.value(1);
     if (!story_) {
-        story.datePublished = publishTime();
+        story.datePublished = strippedDateTimeNow();
         story.status = schema::status::kPublished;
         story.statusContext = QString();
         co_await PostStore::add(story);
@@ -73,7 +74,7 @@ QCoro::Task<> PostFormForStories::store(Values values)
     story.datePublished = story_->datePublished;
     story.status = story_->status;
     story.statusContext = story_->statusContext;
-    story.dateModified = publishTime();
+    story.dateModified = strippedDateTimeNow();
     co_await PostStore::update(std::move(story));
 }
 
