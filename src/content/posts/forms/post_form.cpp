@@ -150,13 +150,13 @@ void PostForm::buildForm()
     inner->setContentsMargins(Spacing::lg, 0, Spacing::lg, 0);
     inner->setSpacing(Spacing::lg);
     title_ = new TitleFormField(FormMode::Focusing, setup_.titleLabel);
+    inner->addWidget(title_);
     const QList<ExtraField> extras = createExtraFields();
     for (const ExtraField& extra : extras) {
         extraFields_.append(extra.field);
         inner->addWidget(extra.field);
     }
     body_ = createBodyField();
-    inner->addWidget(title_);
     inner->addWidget(body_);
     fields->addLayout(inner);
     fields->addStretch(1);
