@@ -29,6 +29,10 @@ set(ORAVEL_SITE_URL "https://oravel.org" CACHE STRING "The community site's addr
 set(ORAVEL_SUPPORT_ADDRESS "support@oravel.localhost" CACHE STRING "The support mailbox address")
 set(ORAVEL_GOOGLE_MAPS_HOST "www.google.com" CACHE STRING "Host of the Google Maps web search")
 set(ORAVEL_DUCKDUCKGO_HOST "duckduckgo.com" CACHE STRING "Host of the DuckDuckGo web search")
+# Where post titles are proposed: scheme and host (and port) of a service that
+# answers the completions request at /v1/completions, such as a model served
+# on the member's own machine ("http://127.0.0.1:8080").
+set(ORAVEL_COMPLETIONS_HOST "https://api.openai.com" CACHE STRING "Scheme and host of the title completions service")
 
 # Build mode of the named loggers: debug, profile or release.
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")

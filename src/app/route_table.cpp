@@ -5,6 +5,8 @@
 #include "auth/forgot_password_page.h"
 #include "auth/sign_in_or_up_page.h"
 #include "auth/verify_email_page.h"
+#include "content/posts/forms/post_form_for_news.h"
+#include "content/posts/forms/post_form_for_stories.h"
 #include "content/posts/pages/post_by_id_page.h"
 #include "content/posts/pages/post_detail_page.h"
 #include "platform/log/named_logger.h"
@@ -99,6 +101,8 @@ QList<Route> RouteTable::routes()
         named(RouteName::Home, tabsOn(Tabs::Tab::Posts)),
         named(RouteName::Posts, tabsOn(Tabs::Tab::Posts)),
         named(RouteName::MyPosts, tabsOn(Tabs::Tab::MyPosts)),
+        named(RouteName::PostFormForStories, plainPage<PostFormForStories>),
+        named(RouteName::PostFormForNews, plainPage<PostFormForNews>),
         named(RouteName::Post, postPage),
         named(RouteName::PostById, postByIdPage),
         named(RouteName::SideDrawer, sideDrawerPage),

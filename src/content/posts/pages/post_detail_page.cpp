@@ -5,6 +5,7 @@
 #include "content/posts/models/post_counters.h"
 #include "content/posts/models/reading_progress.h"
 #include "content/posts/views/delete_button.h"
+#include "content/posts/views/edit_button.h"
 #include "content/posts/views/post_card.h"
 #include "content/posts/views/post_meta_card.h"
 #include "content/posts/views/rate_button.h"
@@ -157,6 +158,7 @@ QWidget* PostDetailPage::buildActionRow()
     report_ = new ReportButton(post.postId.value_or(QString()));
     row->addWidget(report_, 1);
     if (isAuthorSignedIn(post)) {
+        row->addWidget(new EditButton(post_), 1);
         delete_ = new DeleteButton(post.postId.value_or(QString()));
         row->addWidget(delete_, 1);
     }

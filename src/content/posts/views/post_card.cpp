@@ -6,6 +6,7 @@
 #include "content/posts/views/body.h"
 #include "content/posts/views/date_modified.h"
 #include "content/posts/views/date_published.h"
+#include "content/posts/views/edit_button.h"
 #include "content/posts/views/response_count.h"
 #include "content/posts/views/title.h"
 #include "content/posts/views/view_count.h"
@@ -106,6 +107,8 @@ void PostCard::addHeader()
     auto* header = row();
     header->addWidget(category_, 1, Qt::AlignVCenter);
     header->addWidget(chip_, 0, Qt::AlignTop);
+    if (auto* edit = options_.titleOpensPost ? EditButton::forAuthor(post_, this) : nullptr)
+        header->addWidget(edit, 0, Qt::AlignTop);
     column()->addLayout(header);
 
     title_ = new Title(asPost(post_), options_.translate, this);
