@@ -33,9 +33,13 @@ void CounterShardRules::check(const RuleContext& c, RateLimiter& writes) {
   RuleContext::require(op == Op::Create || op == Op::Update, QStringLiteral("counter shards are only incremented"));
   const QStringList& s = c.segments();
   RuleContext::require(isShardId(s.last()), QStringLiteral("a shard id is a random UUID"));
-  const bool ofResponse = isShardPath(s, 4);
-  const QSet<QString> counted = ofResponse ? QSet<QString>{schema::comment::kReplies}
-                                          : QSet<QString>{schema::post::kViews, schema::post::kReports, schema::post::kResponses};
+  // Posts count views, reports and responses; a response its replies and
+  // reports; a reply only its reports.
+  QSet<QString> counted{schema::post::kViews, schema::post::kReports, schema::post::kResponses};
+  if (isShardPath(s, 4))
+    counted = {schema::comment::kReplies, schema::post::kReports};
+  else if (isShardPath(s, 6))
+    counted = {schema::post::kReports};
   const QSet<QString> changed = c.changedFields();
   RuleContext::require(changed.size() == 1, QStringLiteral("one counted field per increment"));
   const QString field = *changed.cbegin();

@@ -51,7 +51,8 @@ void SecurityRules::dispatch(const RuleContext& c) const {
   if (s.contains(kCounterShards)) {
     const bool postShard = s.size() == 4 && s[0] == kPosts && s[2] == kCounterShards;
     const bool responseShard = s.size() == 6 && collectionsAre(s.mid(0, 4), {kPosts, kResponses}) && s[4] == kCounterShards;
-    RuleContext::require(postShard || responseShard, QStringLiteral("no counter here"));
+    const bool replyShard = s.size() == 8 && collectionsAre(s.mid(0, 6), {kPosts, kResponses, kReplies}) && s[6] == kCounterShards;
+    RuleContext::require(postShard || responseShard || replyShard, QStringLiteral("no counter here"));
     return CounterShardRules::check(c, *shardWrites_);
   }
   if (collectionsAre(s, {kPosts, kResponses, kReplies}) && s.size() >= 5)

@@ -106,6 +106,9 @@ TEST_F(AccessRulesTest, TheAppsOwnWritesAndReadsAreAllowed) {
   EXPECT_EQ(commitAs(as(bob_), {Write::create(path(under(kUsernames, "bob_b")), {{schema::usernameClaim::kUserId, text(bob_.uid)}}),
                                 updateOf(under(kUserProfiles, bob_.uid), profileField::kUsername, text(QStringLiteral("Bob_B")))}),
             StatusCode::Ok);
+  // A member reports a comment: one more on the comment's own reports count.
+  EXPECT_EQ(commitAs(as(bob_), {increment(responsePath(), postField::kReports)}), StatusCode::Ok);
+  EXPECT_EQ(commitAs(as(ann_), {increment(replyPath(), postField::kReports)}), StatusCode::Ok);
   EXPECT_EQ(commitAs(as(bob_), {Write::remove(path(responsePath()))}), StatusCode::Ok);
   EXPECT_EQ(commitAs(as(bob_), {increment(postPath(), postField::kResponses, -1)}), StatusCode::Ok);
   EXPECT_EQ(documents_->get(path(postPath()))->fields.value(postField::kViews), Value::integer(1));
@@ -252,6 +255,11 @@ TEST_F(AccessRulesTest, EveryRuleRefusesTheWrongMemberAndSignedOutClients) {
       {"shard id not a UUID", out, commit({incrementAt(under(postPath(), kCounterShards, DocumentStore::newDocumentId()), postField::kViews)})},
       {"shard id an upper-case UUID", out, commit({incrementAt(under(postPath(), kCounterShards, uuid.toUpper()), postField::kViews)})},
       {"shard under a reply", ann, commit({increment(replyPath(), schema::comment::kReplies)})},
+      {"views on a reply", ann, commit({increment(replyPath(), postField::kViews)})},
+      {"responses on a response", bob, commit({increment(responsePath(), postField::kResponses)})},
+      {"comment report signed out", out, commit({increment(responsePath(), postField::kReports)})},
+      {"comment report taken back", bob, commit({increment(replyPath(), postField::kReports, -1)})},
+      {"comment report +2", bob, commit({increment(responsePath(), postField::kReports, 2)})},
       {"shard under a profile", ann, commit({increment(under(kUserProfiles, ann_.uid), postField::kViews)})},
       {"remove a shard", bob, commit({Write::remove(path(under(postPath(), kCounterShards, "kept")))})},
       {"read shards", ann, [&](const Caller& c) {

@@ -128,6 +128,22 @@ TEST_F(FormPiecesTest, InputBeyondTheLimitIsCutFromTheEndOfWhatCameIn)
     }
 }
 
+TEST_F(FormPiecesTest, KeysPressedInAFullFieldAreNotTakenButEditingKeysAre)
+{
+    auto* field = placeField(limitedTo(5));
+    field->setText(QStringLiteral("abcde"));
+    QSignalSpy edited(field, &BodyFormField::edited);
+    QTest::keyClicks(field->editor(), QStringLiteral("fg"));
+    EXPECT_EQ(field->text(), QStringLiteral("abcde"));
+    EXPECT_EQ(edited.count(), 0);
+    QTest::keyClick(field->editor(), Qt::Key_Backspace);
+    QTest::keyClick(field->editor(), 'x');
+    EXPECT_EQ(field->text(), QStringLiteral("abcdx"));
+    field->editor()->selectAll();
+    QTest::keyClick(field->editor(), 'z');
+    EXPECT_EQ(field->text(), QStringLiteral("z")) << "typing over a selection replaces it";
+}
+
 TEST_F(FormPiecesTest, ADraftLongerThanTheLimitIsCutFromItsEndWithoutCountingAsTyping)
 {
     auto* field = placeField(limitedTo(5));

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -115,6 +116,23 @@ QString BodyFormField::messageText() const
 
 bool BodyFormField::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key that would only be cut off again is not taken at all: a full
+    // field then costs no insertion and removal (two layouts of the text).
+    if (watched == editor_ && event->type() == QEvent::KeyPress && !composing_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (printable && !editor_->textCursor().hasSelection() && text_.size() + typed.size() > setup_.maxLength)
+            return true;
+    }
+    // A new font or style changes the height of a line; measured once the editor took it.
+    if (watched == editor_ && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        QTimer::singleShot(0, this, [this] {
+            shownLines_ = 0;
+            fitHeight();
+        });
+    }
     if (watched == editor_ && event->type() == QEvent::InputMethod) {
         const auto* input = static_cast<QInputMethodEvent*>(event);
         const bool wasComposing = composing_;
@@ -207,8 +225,12 @@ void BodyFormField::fitHeight()
     if (lines == shownLines_ && editor_->height() > 0 && editor_->maximumHeight() < QWIDGETSIZE_MAX)
         return;
     shownLines_ = lines;
-    const int line = editor_->fontMetrics().lineSpacing();
-    const int frame = 2 * editor_->frameWidth() + 2 * int(editor_->document()->documentMargin());
+    // Measured with the style's font and padding, which polishing applies.
+    editor_->ensurePolished();
+    const QMargins padding = editor_->contentsMargins();
+    const int line = QFontMetrics(editor_->document()->defaultFont()).lineSpacing() + 1;
+    const int frame = 2 * editor_->frameWidth() + padding.top() + padding.bottom() +
+                      2 * int(editor_->document()->documentMargin());
     editor_->setFixedHeight(lines * line + frame);
 }
 

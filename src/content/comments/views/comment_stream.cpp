@@ -1,14 +1,18 @@
 #include "content/comments/views/comment_stream.h"
 
 #include "content/comments/models/comment_list.h"
-#include "content/comments/views/comment_item.h"
+#include "content/comments/views/reply_list_item.h"
+#include "content/comments/views/response_list_item.h"
 
 namespace oravel {
 
-CommentStream::CommentStream(QString listId, CommentList& list, bool translate, QWidget* parent)
+CommentStream::CommentStream(QString listId, CommentList& list, bool translate, bool postAuthor,
+                             std::optional<Response> parentResponse, QWidget* parent)
     : PagedStream(std::move(listId), parent)
     , list_(list)
     , translate_(translate)
+    , postAuthor_(postAuthor)
+    , parentResponse_(std::move(parentResponse))
 {
     connect(&list_, &CommentList::itemsChanged, this, &CommentStream::refresh);
     refresh();
@@ -26,8 +30,10 @@ QList<PagedStream::Entry> CommentStream::entries() const
 QWidget* CommentStream::buildItem(int index) const
 {
     const CommentListItem& item = list_.items().at(index);
-    if (const Content* comment = item.content())
-        return new CommentItem(*comment, translate_);
+    if (const auto* response = std::get_if<Response>(&item.comment))
+        return new ResponseListItem(*response, postAuthor_, translate_);
+    if (const auto* reply = std::get_if<Reply>(&item.comment))
+        return new ReplyListItem(*reply, postAuthor_, translate_, parentResponse_.value_or(Response{}));
     auto* placeholder = new QWidget;
     placeholder->setObjectName(placeholderName);
     return placeholder;

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "content/comments/models/response.h"
 #include "content/views/paged_stream.h"
+
+#include <optional>
 
 namespace oravel {
 
 class CommentList;
 class CommentItem;
 
-// The comments of a comment list as a paged stream: one CommentItem per
-// readable comment, an empty placeholder for a comment that cannot be read.
+// The comments of a comment list as a paged stream: a ResponseListItem or a
+// ReplyListItem per readable comment (replies know their parent response),
+// an empty placeholder for a comment that cannot be read.
 class CommentStream : public PagedStream {
     Q_OBJECT
 public:
-    CommentStream(QString listId, CommentList& list, bool translate, QWidget* parent = nullptr);
+    CommentStream(QString listId, CommentList& list, bool translate, bool postAuthor,
+                  std::optional<Response> parentResponse = std::nullopt, QWidget* parent = nullptr);
 
     void setTranslate(bool translate);
     QList<CommentItem*> commentItems() const;
@@ -28,6 +33,8 @@ protected:
 private:
     CommentList& list_;
     bool translate_;
+    bool postAuthor_;
+    std::optional<Response> parentResponse_;
 };
 
 }  // namespace oravel

@@ -1,14 +1,14 @@
 #include "content/comments/views/reply_stream.h"
 
 #include "content/comments/views/comment_stream.h"
+#include "content/comments/views/count_header.h"
+#include "content/comments/views/stream_views.h"
 #include "content/views/is_fetching.h"
 #include "content/views/query_error.h"
-#include "helpers/number_formatter.h"
 #include "platform/l10n/localization.h"
 #include "views/expandable_panel.h"
 
 #include <QEvent>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace oravel {
@@ -22,18 +22,19 @@ constexpr int replyIndent = 24;
 
 ReplyStream::ReplyStream(const Response& response, bool postAuthor, bool translate, QWidget* parent)
     : QWidget(parent)
+    , response_(response)
     , count_(response.replies)
     , postAuthor_(postAuthor)
     , translate_(translate)
     , list_(new CommentList(CommentList::Kind::Replies,
                             CommentList::repliesOf(response.postId, response.responseId.value_or(QString())), this))
-    , views_(new QStackedWidget(this))
+    , views_(new StreamViews(this))
     , nothing_(new QWidget)
 {
     setObjectName(QStringLiteral("ReplyStream"));
     nothing_->setObjectName(QStringLiteral("noReplies"));
     nothing_->setFixedHeight(0);
-    views_->addWidget(nothing_);
+    views_->showKept(nothing_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(views_);
@@ -45,9 +46,8 @@ QString ReplyStream::headerText(std::optional<qint64> count, bool open)
 {
     if (open)
         return i18n("replies.hideReplies");
-    if (count == 1)
-        return i18n("replies.viewOneReply");
-    return i18n("replies.viewReplies") + QStringLiteral(" (") + formatCount(count.value_or(0)) + QLatin1Char(')');
+    return CountHeader::text(count, i18nKey("replies.viewOneReply"), i18nKey("replies.viewReplies"),
+                             CountHeader::Shape::CountInParentheses);
 }
 
 QWidget* ReplyStream::shownView() const
@@ -59,13 +59,13 @@ void ReplyStream::render()
 {
     switch (list_->state()) {
     case CommentList::State::Loading:
-        showView(new IsFetching);
+        showView(new IsFetching, false);
         return;
     case CommentList::State::Failed:
-        showView(new QueryError(i18nKey("replies.replies"), list_->errorText()));
+        showView(new QueryError(i18nKey("replies.replies"), list_->errorText()), false);
         return;
     case CommentList::State::Empty:
-        showView(nothing_);
+        showView(nothing_, true);
         return;
     case CommentList::State::List:
         break;
@@ -74,30 +74,23 @@ void ReplyStream::render()
         auto* indented = new QWidget;
         auto* column = new QVBoxLayout(indented);
         column->setContentsMargins(replyIndent, 0, 0, 0);
-        stream_ = new CommentStream(listId, *list_, translate_);
+        stream_ = new CommentStream(listId, *list_, translate_, postAuthor_, response_);
         stream_->setFixedHeight(listHeight);
         column->addWidget(stream_);
         panel_ = new ExpandablePanel(QString(), indented);
         panel_->setObjectName(QStringLiteral("repliesPanel"));
         connect(panel_, &ExpandablePanel::expandedChanged, this, &ReplyStream::retranslate);
-        views_->addWidget(panel_);
         retranslate();
     }
-    showView(panel_);
+    showView(panel_, true);
 }
 
-void ReplyStream::showView(QWidget* view)
+void ReplyStream::showView(QWidget* view, bool kept)
 {
-    if (transient_ && transient_ != view) {
-        views_->removeWidget(transient_);
-        transient_->deleteLater();
-        transient_ = nullptr;
-    }
-    if (view != nothing_ && view != panel_) {
-        transient_ = view;
-        views_->addWidget(view);
-    }
-    views_->setCurrentWidget(view);
+    if (kept)
+        views_->showKept(view);
+    else
+        views_->showTransient(view);
     // An empty stream takes no room at all.
     setMaximumHeight(view == nothing_ ? 0 : QWIDGETSIZE_MAX);
 }

@@ -5,12 +5,11 @@
 
 #include <QWidget>
 
-class QStackedWidget;
-
 namespace oravel {
 
 class CommentStream;
 class ExpandablePanel;
+class StreamViews;
 
 // The live replies of a response, newest first and paged, under a header
 // that opens and closes them: "View 1 reply", "View replies (n)" or "Hide
@@ -40,18 +39,18 @@ protected:
 
 private:
     void render();
-    void showView(QWidget* view);
+    void showView(QWidget* view, bool kept);
     void retranslate();
 
+    Response response_;
     std::optional<qint64> count_;
     bool postAuthor_;
     bool translate_;
     CommentList* list_;
-    QStackedWidget* views_;
+    StreamViews* views_;
     QWidget* nothing_;
     ExpandablePanel* panel_ = nullptr;
     CommentStream* stream_ = nullptr;
-    QWidget* transient_ = nullptr;
 };
 
 }  // namespace oravel

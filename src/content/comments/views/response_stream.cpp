@@ -2,9 +2,10 @@
 
 #include "app/platform_services.h"
 #include "content/comments/views/comment_stream.h"
+#include "content/comments/views/count_header.h"
+#include "content/comments/views/stream_views.h"
 #include "content/views/is_fetching.h"
 #include "content/views/query_error.h"
-#include "helpers/number_formatter.h"
 #include "platform/backend/account_service.h"
 #include "platform/l10n/localization.h"
 #include "platform/system/plugin_registry.h"
@@ -12,7 +13,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace oravel {
@@ -35,7 +35,7 @@ ResponseStream::ResponseStream(const Post& post, int listHeight, bool translate,
     , postAuthor_(signedInAs(post.author.id))
     , list_(new CommentList(CommentList::Kind::Responses, CommentList::responsesOf(post.postId.value_or(QString())),
                             this))
-    , views_(new QStackedWidget(this))
+    , views_(new StreamViews(this))
 {
     setObjectName(QStringLiteral("ResponseStream"));
     auto* column = new QVBoxLayout(this);
@@ -47,9 +47,8 @@ ResponseStream::ResponseStream(const Post& post, int listHeight, bool translate,
 
 QString ResponseStream::headerText(std::optional<qint64> count)
 {
-    if (count == 1)
-        return i18n("posts.oneResponseCTA");
-    return formatCount(count.value_or(0)) + QLatin1Char(' ') + i18n("posts.multipleResponsesCTA");
+    return CountHeader::text(count, i18nKey("posts.oneResponseCTA"), i18nKey("posts.multipleResponsesCTA"),
+                             CountHeader::Shape::CountFirst);
 }
 
 QWidget* ResponseStream::shownView() const
@@ -61,10 +60,10 @@ void ResponseStream::render()
 {
     switch (list_->state()) {
     case CommentList::State::Loading:
-        showView(new IsFetching);
+        views_->showTransient(new IsFetching);
         return;
     case CommentList::State::Failed:
-        showView(new QueryError(i18nKey("responses.responses"), list_->errorText()));
+        views_->showTransient(new QueryError(i18nKey("responses.responses"), list_->errorText()));
         return;
     case CommentList::State::Empty:
         if (!none_) {
@@ -72,10 +71,9 @@ void ResponseStream::render()
             none_->setObjectName(QStringLiteral("zeroResponses"));
             none_->setAlignment(Qt::AlignCenter);
             none_->setWordWrap(true);
-            views_->addWidget(none_);
             retranslate();
         }
-        showView(none_);
+        views_->showKept(none_);
         return;
     case CommentList::State::List:
         break;
@@ -88,31 +86,15 @@ void ResponseStream::render()
         header_->setObjectName(QStringLiteral("responsesHeader"));
         setTextRole(header_, TextRole::TitleLarge);
         header_->setContentsMargins(12, 8, 12, 0);
-        stream_ = new CommentStream(listId, *list_, translate_);
+        stream_ = new CommentStream(listId, *list_, translate_, postAuthor_);
         stream_->setFixedHeight(qMax(0, listHeight_));
         column->addWidget(header_);
         column->addWidget(stream_);
         column->addStretch(1);
-        views_->addWidget(listView_);
         retranslate();
     }
-    showView(listView_);
-}
-
-// The loading view and a failure are made afresh each time; the invitation
-// and the list are kept, so the list keeps its pages and position.
-void ResponseStream::showView(QWidget* view)
-{
-    if (transient_ && transient_ != view) {
-        views_->removeWidget(transient_);
-        transient_->deleteLater();
-        transient_ = nullptr;
-    }
-    if (view != none_ && view != listView_) {
-        transient_ = view;
-        views_->addWidget(view);
-    }
-    views_->setCurrentWidget(view);
+    // The list is kept, so it keeps its pages and position.
+    views_->showKept(listView_);
 }
 
 void ResponseStream::setTranslate(bool translate)

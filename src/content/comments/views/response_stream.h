@@ -6,11 +6,11 @@
 #include <QWidget>
 
 class QLabel;
-class QStackedWidget;
 
 namespace oravel {
 
 class CommentStream;
+class StreamViews;
 
 // The live responses of a post, newest first and paged: a loading view while
 // the first page loads, the failure, an invitation when there are none, or
@@ -44,7 +44,6 @@ protected:
 
 private:
     void render();
-    void showView(QWidget* view);
     void retranslate();
 
     std::optional<qint64> count_;
@@ -52,12 +51,11 @@ private:
     bool translate_;
     bool postAuthor_;
     CommentList* list_;
-    QStackedWidget* views_;
+    StreamViews* views_;
     QWidget* listView_ = nullptr;
     QLabel* header_ = nullptr;
     CommentStream* stream_ = nullptr;
     QLabel* none_ = nullptr;
-    QWidget* transient_ = nullptr;  // the loading view or the failure
 };
 
 }  // namespace oravel

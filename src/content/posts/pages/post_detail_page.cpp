@@ -1,6 +1,7 @@
 #include "content/posts/pages/post_detail_page.h"
 
 #include "app/navigator.h"
+#include "content/comments/forms/response_form.h"
 #include "content/comments/views/response_stream.h"
 #include "content/posts/models/post_counters.h"
 #include "content/posts/models/reading_progress.h"
@@ -181,7 +182,16 @@ void PostDetailPage::buildPanel(QWidget* host)
     const Post& post = asPost(post_);
     if (post.postId) {
         responses_ = new ResponseStream(post, 0, translate_);
-        panel_->setBody(responses_);
+        // The panel ends with the form for a new response.
+        responseForm_ = new ResponseForm(*post.postId);
+        auto* body = new QWidget;
+        body->setObjectName(QStringLiteral("responsesPanelBody"));
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(responses_, 1);
+        column->addWidget(responseForm_);
+        panel_->setBody(body);
     } else {
         noPostId_ = new QLabel;
         noPostId_->setObjectName(QStringLiteral("noPostId"));

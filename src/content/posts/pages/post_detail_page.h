@@ -17,12 +17,13 @@ class PostCard;
 class PostMetaCard;
 class ReadingProgress;
 class ReportButton;
+class ResponseForm;
 class ResponseStream;
 class SlidingPanel;
 
 // One post in full: the post card with its own translate chip, the meta
 // card, the actions on the post, and the panel rising from the bottom with
-// its responses. Opening the page counts one view (a translate toggle, a
+// its responses and, at its foot, the form for a new one. Opening the page counts one view (a translate toggle, a
 // resize, a theme or language change count none) and, for a signed-in
 // reader, marks and follows the reading progress. The close control and the
 // reader's back action close the page with the translate flag.
@@ -49,6 +50,8 @@ public:
     QScrollArea* scrollArea() const { return scroll_; }
     SlidingPanel* panel() const { return panel_; }
     ResponseStream* responses() const { return responses_; }
+    // The form for a new response at the panel's foot; null without a post id.
+    ResponseForm* responseForm() const { return responseForm_; }
     ReportButton* reportButton() const { return report_; }
     DeleteButton* deleteButton() const { return delete_; }
     QToolButton* closeButton() const { return close_; }
@@ -82,6 +85,7 @@ private:
     SlidingPanel* panel_ = nullptr;
     QToolButton* panelToggle_ = nullptr;
     ResponseStream* responses_ = nullptr;
+    ResponseForm* responseForm_ = nullptr;
     QLabel* noPostId_ = nullptr;
 };
 

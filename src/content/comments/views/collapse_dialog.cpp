@@ -1,0 +1,82 @@
+#include "content/comments/views/collapse_dialog.h"
+
+#include "constants/reason_lists.h"
+#include "content/views/reason_row.h"
+#include "platform/l10n/localization.h"
+#include "theme/style_roles.h"
+#include "views/overlay_stack.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace oravel {
+
+OverlayLayer* CollapseDialog::open(QWidget* context, TextKey title, std::function<void(const QString&)> confirm)
+{
+    auto* dialog = new CollapseDialog(title);
+    OverlayLayer* layer = OverlayStack::of(context).showDialog(dialog, false);
+    connect(dialog, &CollapseDialog::finished, layer, [layer, dialog, confirm = std::move(confirm)](const QString& result) {
+        if (result == collapsed && confirm)
+            confirm(dialog->reasonsText());
+        layer->finish(result);
+    });
+    if (!dialog->rows().isEmpty())
+        dialog->rows().first()->checkBox()->setFocus();
+    return layer;
+}
+
+CollapseDialog::CollapseDialog(TextKey title, QWidget* parent)
+    : QWidget(parent)
+    , cancel_(new QPushButton(i18n("buttons.cancel")))
+    , collapse_(new QPushButton(i18n("buttons.collapse")))
+{
+    setObjectName(QStringLiteral("collapseDialog"));
+    auto* heading = new QLabel(i18n(title));
+    heading->setObjectName(QStringLiteral("collapseDialogTitle"));
+    setTextRole(heading, TextRole::HeadlineSmall);
+    heading->setWordWrap(true);
+    auto* dueTo = new QLabel(i18n("general.collapseDueTo:"));
+    dueTo->setObjectName(QStringLiteral("collapseDialogText"));
+    dueTo->setWordWrap(true);
+
+    auto* reasons = new QWidget;
+    auto* reasonColumn = new QVBoxLayout(reasons);
+    reasonColumn->setContentsMargins(0, 0, 0, 0);
+    reasonColumn->addWidget(dueTo);
+    for (const CollapseReason& reason : ReasonLists::collapse()) {
+        auto* row = new ReasonRow(reason, selection_);
+        rows_.append(row);
+        reasonColumn->addWidget(row);
+    }
+    // Long translations scroll instead of pushing the buttons off screen.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(reasons);
+
+    cancel_->setObjectName(QStringLiteral("collapseDialogCancel"));
+    collapse_->setObjectName(QStringLiteral("collapseDialogCollapse"));
+    setButtonRole(cancel_, ButtonRole::Text);
+    setButtonRole(collapse_, ButtonRole::Text);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(collapse_);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(12);
+    column->addWidget(heading);
+    column->addWidget(scroll, 1);
+    column->addLayout(buttons);
+
+    connect(cancel_, &QPushButton::clicked, this, [this] { emit finished(cancelled); });
+    connect(collapse_, &QPushButton::clicked, this, [this] { emit finished(collapsed); });
+}
+
+}  // namespace oravel

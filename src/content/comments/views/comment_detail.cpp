@@ -1,0 +1,120 @@
+#include "content/comments/views/comment_detail.h"
+
+#include "content/posts/views/body.h"
+#include "platform/l10n/localization.h"
+#include "theme/style_roles.h"
+#include "theme/theme.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravel {
+
+namespace {
+
+constexpr int collapsedPx = 12;
+
+}  // namespace
+
+CommentDetail::CommentDetail(const Content& comment, bool published, bool translate, const CommentTexts& texts,
+                             QWidget* parent)
+    : QWidget(parent)
+    , comment_(comment)
+    , texts_(texts)
+    , visible_(published)
+    , translate_(translate)
+    , column_(new QVBoxLayout(this))
+{
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(Spacing::xs);
+}
+
+void CommentDetail::start()
+{
+    if (visible_)
+        buildShown();
+    else
+        buildCollapsed();
+}
+
+void CommentDetail::buildCollapsed()
+{
+    collapsed_ = new QWidget;
+    collapsed_->setObjectName(QStringLiteral("collapsedComment"));
+    auto* column = new QVBoxLayout(collapsed_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Spacing::xxs);
+    collapsedLine_ = new QLabel;
+    collapsedLine_->setObjectName(QStringLiteral("collapsedFor"));
+    collapsedLine_->setWordWrap(true);
+    collapsedLine_->setTextFormat(Qt::PlainText);
+    QFont small = collapsedLine_->font();
+    small.setPixelSize(collapsedPx);
+    collapsedLine_->setFont(small);
+    showLink_ = new QPushButton;
+    showLink_->setObjectName(QStringLiteral("showCommentLink"));
+    setButtonRole(showLink_, ButtonRole::Text);
+    showLink_->setFlat(true);
+    showLink_->setCursor(Qt::PointingHandCursor);
+    showLink_->setFont(small);
+    connect(showLink_, &QPushButton::clicked, this, &CommentDetail::showComment);
+    column->addWidget(collapsedLine_);
+    column->addWidget(showLink_, 0, Qt::AlignLeading);
+    column_->addWidget(collapsed_);
+    retext();
+}
+
+void CommentDetail::showComment()
+{
+    if (visible_)
+        return;
+    visible_ = true;
+    const bool hadFocus = showLink_ && showLink_->hasFocus();
+    if (collapsed_) {
+        collapsed_->hide();
+        collapsed_->deleteLater();
+        collapsed_ = nullptr;
+        collapsedLine_ = nullptr;
+        showLink_ = nullptr;
+    }
+    buildShown();
+    if (hadFocus)
+        body_->setFocus(Qt::OtherFocusReason);
+}
+
+void CommentDetail::buildShown()
+{
+    body_ = new Body(comment_, translate_, std::nullopt);
+    body_->setObjectName(QStringLiteral("commentBody"));
+    column_->addWidget(body_);
+    addExtras(column_);
+}
+
+void CommentDetail::setTranslate(bool translate)
+{
+    translate_ = translate;
+    if (body_)
+        body_->setTranslate(translate);
+}
+
+void CommentDetail::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retext();
+    QWidget::changeEvent(event);
+}
+
+void CommentDetail::retext()
+{
+    if (!collapsedLine_)
+        return;
+    // The reasons are shown as stored: their fixed values, not translated.
+    collapsedLine_->setText(i18n(texts_.collapsedFor) + QStringLiteral(": ") + comment_.statusContext +
+                            QLatin1Char('.'));
+    showLink_->setText(i18n(texts_.showEntry));
+    showLink_->setAccessibleName(showLink_->text());
+}
+
+}  // namespace oravel

@@ -1,0 +1,65 @@
+#include "content/comments/views/response_detail.h"
+
+#include "content/comments/forms/reply_form.h"
+#include "content/comments/views/reply_stream.h"
+#include "platform/l10n/localization.h"
+#include "theme/style_roles.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace oravel {
+
+ResponseDetail::ResponseDetail(const Response& response, bool published, bool postAuthor, bool translate,
+                               QWidget* parent)
+    : CommentDetail(response, published, translate, CommentTexts::response(), parent)
+    , response_(response)
+    , postAuthor_(postAuthor)
+{
+    setObjectName(QStringLiteral("ResponseDetail"));
+    start();
+}
+
+void ResponseDetail::addExtras(QVBoxLayout* column)
+{
+    replyLink_ = new QPushButton;
+    replyLink_->setObjectName(QStringLiteral("replyLink"));
+    setButtonRole(replyLink_, ButtonRole::Text);
+    replyLink_->setFlat(true);
+    replyLink_->setCursor(Qt::PointingHandCursor);
+    connect(replyLink_, &QPushButton::clicked, this, &ResponseDetail::openReplyForm);
+    column->addWidget(replyLink_, 0, Qt::AlignLeading);
+    replies_ = new ReplyStream(response_, postAuthor_, translate());
+    column->addWidget(replies_);
+    retextLink();
+}
+
+void ResponseDetail::openReplyForm()
+{
+    ReplyForm::openSheet(this, response_.postId, response_.responseId.value_or(QString()), response_.author);
+}
+
+void ResponseDetail::setTranslate(bool translate)
+{
+    CommentDetail::setTranslate(translate);
+    if (replies_)
+        replies_->setTranslate(translate);
+}
+
+void ResponseDetail::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retextLink();
+    CommentDetail::changeEvent(event);
+}
+
+void ResponseDetail::retextLink()
+{
+    if (!replyLink_)
+        return;
+    replyLink_->setText(i18n("replies.reply"));
+    replyLink_->setAccessibleName(replyLink_->text());
+}
+
+}  // namespace oravel
