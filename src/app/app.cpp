@@ -1,12 +1,15 @@
 #include "app/app.h"
 
+#include "app/keyboard_shortcuts.h"
 #include "app/navigator.h"
 #include "app/navigator_key.h"
 #include "app/route_table.h"
 #include "app/router.h"
 #include "app/routes.h"
+#include "content/posts/pages/my_posts_page.h"
 #include "helpers/message_bars.h"
 #include "platform/backend/account_service.h"
+#include "platform/l10n/localization.h"
 #include "platform/system/plugin_registry.h"
 #include "views/overlay_stack.h"
 #include "theme/style_roles.h"
@@ -50,6 +53,22 @@ App::App(NavigatorKey& key, QWidget* parent)
     back->setKeys(Navigator::backShortcuts());
     back->setContext(Qt::WindowShortcut);
     connect(back, &QShortcut::activated, router_, &Router::back);
+    auto* newStory = new QShortcut(this);
+    newStory->setKeys(KeyboardShortcuts::newStory());
+    newStory->setContext(Qt::WindowShortcut);
+    connect(newStory, &QShortcut::activated, this, &App::writeStory);
+}
+
+void App::writeStory()
+{
+    // As the story button does; a dialog or menu on top keeps the keys.
+    if (OverlayStack::of(this).count() > 0)
+        return;
+    const auto* accounts = PluginRegistry::global().find<AccountService>();
+    if (accounts && accounts->currentUser())
+        MyPostsPage::openStoryForm(this);
+    else
+        MessageBars::of(this).showPlain(i18n("posts.pleaseSignInToWriteStory"));
 }
 
 App::~App()

@@ -33,6 +33,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Ctrl+N: the story form, or the sign-in notice when nobody is signed in.
+    void writeStory();
     // Keys the focused control leaves unused travel up to the window.
     void watchWindowKeys();
 

@@ -51,6 +51,18 @@ def main():
         do_action(link, step)
         app.wait_for(lambda: address in app.opened_links(), step)
 
+        step = "opening a post from its card"
+        cards = [n for n in app.find_all(ROLE.ROLE_PANEL) + app.find_all(ROLE.ROLE_GROUPING) if n.name]
+        if not cards:
+            raise StepFailed("post cards are groups named by their titles")
+        title = cards[0].name
+        do_action(cards[0], step)
+        app.find(ROLE.ROLE_PUSH_BUTTON, "Close", step)
+        app.find(ROLE.ROLE_PUSH_BUTTON, "Show or hide the responses", "the post page's response panel")
+        check_screen(app, "post-detail", faults)
+        app.press(ROLE.ROLE_PUSH_BUTTON, "Close", "closing the post")
+        app.find(ROLE.ROLE_PAGE_TAB, "Posts", "the home list again")
+
         step = "my posts tab"
         app.press(ROLE.ROLE_PAGE_TAB, "My posts", step)
         app.find(ROLE.ROLE_LABEL, "Sign in to see your posts.", step)

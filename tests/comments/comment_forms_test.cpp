@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -214,6 +215,28 @@ TEST_F(ReplyFormTest, AReplyIsSentFromItsSheetWhichThenCloses)
     EXPECT_EQ(reply.postId, QStringLiteral("p1"));
     EXPECT_TRUE(waitUntil([&] { return OverlayStack::of(app_.get()).count() == 0; })) << "the sheet closed";
     EXPECT_FALSE(services->preferences().contains(QStringLiteral("draftBodyOfReply_r1")));
+}
+
+TEST_F(ReplyFormTest, RRepliesToTheFocusedResponseAndCtrlEnterSends)
+{
+    ASSERT_NE(openReplySheet(), nullptr);  // seeds the response and opens the page
+    OverlayStack::of(app_.get()).top()->finish();
+    ASSERT_TRUE(waitUntil([&] { return OverlayStack::of(app_.get()).count() == 0; }));
+    app_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app_.get()));
+    auto* page = qobject_cast<PostDetailPage*>(app_->router().currentPage());
+    ASSERT_NE(page, nullptr);
+    auto* item = qobject_cast<ResponseListItem*>(page->responses()->stream()->commentItems().first());
+    item->responseDetail()->replyLink()->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R);
+    ReplyForm* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = qobject_cast<ReplyForm*>(overlayNamed(QStringLiteral("ReplyForm")))); }));
+    form->field()->editor()->setFocus();
+    QTest::keyClicks(form->field()->editor(), QStringLiteral("Same here."));
+    QTest::keyClick(form->field()->editor(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return documentsIn("posts/p1/responses/r1/replies").size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return OverlayStack::of(app_.get()).count() == 0; })) << "the sheet closed";
 }
 
 TEST_F(ReplyFormTest, AConfirmedDiscardDropsTheDraftAndClosesTheSheetWithTheDialog)

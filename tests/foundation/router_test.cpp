@@ -2,6 +2,8 @@
 #include "app/navigator_key.h"
 #include "app/not_found_page.h"
 #include "app/router.h"
+#include "content/posts/forms/post_form_for_news.h"
+#include "content/posts/forms/post_form_for_stories.h"
 #include "content/posts/pages/post_by_id_page.h"
 #include "app/routes.h"
 #include "side_drawer/pages/bug_report_page.h"
@@ -9,6 +11,9 @@
 #include "side_drawer/pages/general_page.h"
 #include "side_drawer/pages/question_page.h"
 #include "side_drawer/side_drawer.h"
+#include "user_profiles/pages/choose_username_page.h"
+#include "user_profiles/pages/private_user_profile_page.h"
+#include "user_profiles/pages/public_user_profile_page.h"
 #include "views/tabs.h"
 #include "views/top_bar.h"
 
@@ -233,13 +238,18 @@ TEST(AppRoutes, HomePathsShowTheTabsOnTheirTab)
     app.router().go(Routes::general());
     EXPECT_NE(qobject_cast<GeneralPage*>(app.router().currentPage()), nullptr);
 
-    // Routes whose screens are still to come answer as an unknown location does.
+    // The member's pages and the post forms.
     const UserProfileSnippet author{QStringLiteral("ada"), QStringLiteral("Ada"), QStringLiteral("u1")};
-    for (const Location& unbuilt : {Routes::chooseUsername(), Routes::privateProfile(), Routes::profile(author)}) {
-        app.router().go(unbuilt);
-        EXPECT_NE(qobject_cast<NotFoundPage*>(app.router().currentPage()), nullptr) << unbuilt.path.toStdString();
-        EXPECT_EQ(app.router().location(), unbuilt.path);
-    }
+    app.router().go(Routes::chooseUsername());
+    EXPECT_NE(qobject_cast<ChooseUsernamePage*>(app.router().currentPage()), nullptr);
+    app.router().go(Routes::privateProfile());
+    EXPECT_NE(qobject_cast<PrivateUserProfilePage*>(app.router().currentPage()), nullptr);
+    app.router().go(Routes::profile(author));
+    EXPECT_NE(qobject_cast<PublicUserProfilePage*>(app.router().currentPage()), nullptr);
+    app.router().go(Routes::postFormForStories());
+    EXPECT_NE(qobject_cast<PostFormForStories*>(app.router().currentPage()), nullptr);
+    app.router().go(Routes::postFormForNews());
+    EXPECT_NE(qobject_cast<PostFormForNews*>(app.router().currentPage()), nullptr);
 }
 
 }  // namespace

@@ -144,6 +144,26 @@ TEST_F(MyPostsPageTest, SignedOutThePageAsksToSignInAndTheButtonsSayWhy)
     }
 }
 
+TEST_F(MyPostsPageTest, CtrlNWritesAStoryFromAnywhereOrSaysToSignIn)
+{
+    app_->router().go(QStringLiteral("/posts"));
+    app_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app_.get()));
+    QTest::keyClick(app_.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(messageBarText(), i18n("posts.pleaseSignInToWriteStory"));
+    EXPECT_EQ(OverlayStack::of(app_.get()).count(), 0);
+
+    signIn();
+    QTest::keyClick(app_.get(), Qt::Key_N, Qt::ControlModifier);
+    OverlayStack& overlays = OverlayStack::of(app_.get());
+    ASSERT_EQ(overlays.count(), 1);
+    auto* form = qobject_cast<PostFormForStories*>(overlays.top()->content());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isNew());
+    QTest::keyClick(app_.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(overlays.count(), 1) << "a sheet on top keeps the keys";
+}
+
 TEST_F(MyPostsPageTest, ListsTheMembersPostsButTheDeletedOnesPublishedFirstAndCountsThePublished)
 {
     signIn();

@@ -12,6 +12,7 @@
 
 #include "test_support.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -88,6 +89,8 @@ QStringList outline(const PopupMenu* menu)
             rows << QStringLiteral("--");
         else if (auto* control = row->findChild<QComboBox*>())
             rows << QString::fromLatin1(control->metaObject()->className()).section(QStringLiteral("::"), -1);
+        else if (auto* check = row->findChild<QCheckBox*>())
+            rows << check->text();
     }
     return rows;
 }

@@ -62,7 +62,8 @@ TEST_F(TopBarTest, SignedOutMenuOffersSignInThenThePickers)
     PopupMenu* menu = openMenu(bar);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(outline(menu), (QStringList{QStringLiteral("Sign in or sign up"), QStringLiteral("--"),
-                                          QStringLiteral("ThemeDropDown"), QStringLiteral("LocaleDropDown")}));
+                                          QStringLiteral("ThemeDropDown"), QStringLiteral("LocaleDropDown"),
+                                          QStringLiteral("TextSizeDropDown"), QStringLiteral("Reduce motion")}));
     EXPECT_EQ(item(menu, QStringLiteral("topBarSignInOrUp"))->height(), 48);
 
     QTest::mouseClick(item(menu, QStringLiteral("topBarSignInOrUp")), Qt::LeftButton);
@@ -86,6 +87,7 @@ TEST_F(TopBarTest, SignedInMenuNamesTheMemberAndOpensTheProfile)
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(outline(menu), (QStringList{c.firstRow, QStringLiteral("--"), QStringLiteral("Profile"),
                                               QStringLiteral("ThemeDropDown"), QStringLiteral("LocaleDropDown"),
+                                              QStringLiteral("TextSizeDropDown"), QStringLiteral("Reduce motion"),
                                               QStringLiteral("Sign out")}));
         for (QPushButton* button : menu->findChildren<QPushButton*>())
             EXPECT_EQ(button->height(), 48) << button->text().toStdString();

@@ -1,6 +1,7 @@
 #include "content/forms/discard_button.h"
 
 #include "platform/l10n/localization.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
 #include "views/icon_view.h"
@@ -73,7 +74,7 @@ void DiscardButton::restyle()
 {
     text_->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;")
                              .arg(ink().name(QColor::HexArgb))
-                             .arg(TypeSize::control));
+                             .arg(DisplayPreferences::px(TypeSize::control)));
 }
 
 }  // namespace oravel

@@ -1,6 +1,7 @@
 #include "content/forms/form_text_field.h"
 
 #include "platform/l10n/localization.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
 #include "theme/theme_tokens.h"
@@ -62,7 +63,7 @@ FormTextField::FormTextField(const Setup& setup, QWidget* parent)
     helper_->setObjectName(QStringLiteral("fieldHelper"));
     setTextRole(helper_, TextRole::BodySmall);
     QFont small = helper_->font();
-    small.setPixelSize(helperPx);
+    small.setPixelSize(DisplayPreferences::px(helperPx));
     helper_->setFont(small);
     helper_->setMaximumHeight(QFontMetrics(small).lineSpacing() * setup.helperMaxLines + 2);
 

@@ -1,6 +1,7 @@
 #include "content/forms/submit_button.h"
 
 #include "platform/l10n/localization.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
 #include "theme/theme_tokens.h"
@@ -81,7 +82,7 @@ void SubmitButton::restyle()
     if (!isEnabled() && !busy_)
         ink.setAlpha(150);
     icon_->setPixmap(Icons::pixmap(QStringLiteral("send"), ink, iconPx, devicePixelRatioF()));
-    text_->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; background: transparent;").arg(ink.name(QColor::HexArgb)));
+    text_->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(ink.name(QColor::HexArgb)).arg(DisplayPreferences::px(20)));
 }
 
 }  // namespace oravel

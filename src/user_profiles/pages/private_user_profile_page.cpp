@@ -4,12 +4,14 @@
 #include "app/platform_services.h"
 #include "app/routes.h"
 #include "content/models/failure_message.h"
+#include "helpers/fire_and_forget.h"
 #include "platform/backend/account_service.h"
 #include "platform/backend/document_watch.h"
 #include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
 #include "platform/system/package_info.h"
 #include "platform/system/plugin_registry.h"
+#include "theme/display_preferences.h"
 #include "theme/fonts.h"
 #include "theme/style_roles.h"
 #include "theme/theme_tokens.h"
@@ -23,7 +25,6 @@
 #include "views/divider.h"
 #include "views/keyed_label.h"
 #include "views/top_bar.h"
-#include "helpers/fire_and_forget.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -62,7 +63,7 @@ QLabel* helperText(TextKey key, const QString& name)
 QFont sectionFont()
 {
     QFont font(Fonts::montserrat);
-    font.setPixelSize(sectionFontSize);
+    font.setPixelSize(DisplayPreferences::px(sectionFontSize));
     font.setWeight(QFont::Black);
     return font;
 }

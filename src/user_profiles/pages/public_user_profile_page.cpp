@@ -8,6 +8,7 @@
 #include "helpers/fire_and_forget.h"
 #include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme_tokens.h"
 #include "user_profiles/models/member_posts.h"
@@ -40,7 +41,7 @@ QLabel* centred(const QString& name, int pixelSize, QFont::Weight weight)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(DisplayPreferences::px(pixelSize));
     font.setWeight(weight);
     label->setFont(font);
     return label;

@@ -1,5 +1,6 @@
 #include "user_profiles/views/map_preference.h"
 
+#include "theme/display_preferences.h"
 #include "theme/fonts.h"
 #include "theme/style_roles.h"
 #include "theme/theme_tokens.h"
@@ -27,7 +28,7 @@ MapPreference::MapPreference(QWidget* parent)
     auto* heading = new QLabel(QStringLiteral("Map Preference"), this);
     heading->setObjectName(QStringLiteral("mapPreferenceHeading"));
     QFont font(Fonts::montserrat);
-    font.setPixelSize(headingSize);
+    font.setPixelSize(DisplayPreferences::px(headingSize));
     font.setWeight(QFont::Black);
     heading->setFont(font);
 

@@ -1,5 +1,6 @@
 #include "content/comments/forms/comment_form.h"
 
+#include "app/keyboard_shortcuts.h"
 #include "app/navigator.h"
 #include "app/platform_services.h"
 #include "content/comments/forms/comment_form_actions.h"
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -83,6 +86,14 @@ CommentForm::CommentForm(Setup setup, QWidget* parent)
     const auto kept = store_ ? store_->getString(draftKey_) : std::nullopt;
     field_->setText(kept.value_or(setup_.startText));
     connect(field_, &BodyFormField::edited, this, &CommentForm::onEdited);
+    // Ctrl+Enter sends from anywhere in the form, as the send button would.
+    auto* send = new QShortcut(this);
+    send->setKeys(KeyboardShortcuts::send());
+    send->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(send, &QShortcut::activated, this, [this] {
+        if (sendButton()->isEnabled())
+            sendButton()->click();
+    });
 }
 
 CommentForm::~CommentForm() = default;

@@ -2,6 +2,7 @@
 
 #include "content/posts/views/body.h"
 #include "platform/l10n/localization.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
 
@@ -51,7 +52,7 @@ void CommentDetail::buildCollapsed()
     collapsedLine_->setWordWrap(true);
     collapsedLine_->setTextFormat(Qt::PlainText);
     QFont small = collapsedLine_->font();
-    small.setPixelSize(collapsedPx);
+    small.setPixelSize(DisplayPreferences::px(collapsedPx));
     collapsedLine_->setFont(small);
     showLink_ = new QPushButton;
     showLink_->setObjectName(QStringLiteral("showCommentLink"));

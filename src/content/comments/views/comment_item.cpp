@@ -8,8 +8,10 @@
 #include "helpers/fire_and_forget.h"
 #include "helpers/message_bars.h"
 #include "platform/l10n/localization.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
+#include "views/accessible_role.h"
 #include "views/icons.h"
 #include "views/overlay_stack.h"
 #include "views/popup_menu.h"
@@ -33,7 +35,7 @@ constexpr int menuIconPx = 16;
 
 QFont sized(QFont font, int px)
 {
-    font.setPixelSize(px);
+    font.setPixelSize(DisplayPreferences::px(px));
     return font;
 }
 
@@ -57,6 +59,10 @@ CommentItem::CommentItem(const Content& comment, bool postAuthor, const CommentT
     , menuButton_(new QToolButton(this))
     , date_(new QLabel(formatCommentDate(comment), this))
 {
+    // One group a screen reader names by who wrote it and when, so each
+    // comment's menu and reply link are told apart from the others'.
+    AccessibleRole::set(this, QAccessible::Grouping);
+    setAccessibleName(comment.author.displayName + QStringLiteral(", ") + date_->text());
     rule_->setObjectName(QStringLiteral("commentRule"));
     rule_->setFixedHeight(1);
     author_->setObjectName(QStringLiteral("commentAuthor"));

@@ -1,5 +1,6 @@
 #include "content/comments/views/response_detail.h"
 
+#include "app/keyboard_shortcuts.h"
 #include "content/comments/forms/reply_form.h"
 #include "content/comments/views/reply_stream.h"
 #include "platform/l10n/localization.h"
@@ -7,6 +8,7 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace oravel {
@@ -29,6 +31,11 @@ void ResponseDetail::addExtras(QVBoxLayout* column)
     replyLink_->setFlat(true);
     replyLink_->setCursor(Qt::PointingHandCursor);
     connect(replyLink_, &QPushButton::clicked, this, &ResponseDetail::openReplyForm);
+    // R replies while the focus is anywhere in this response or its replies.
+    auto* reply = new QShortcut(this);
+    reply->setKeys(KeyboardShortcuts::reply());
+    reply->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(reply, &QShortcut::activated, replyLink_, &QPushButton::click);
     column->addWidget(replyLink_, 0, Qt::AlignLeading);
     replies_ = new ReplyStream(response_, postAuthor_, translate());
     column->addWidget(replies_);
