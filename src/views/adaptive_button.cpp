@@ -1,5 +1,6 @@
 #include "views/adaptive_button.h"
 
+#include "views/accessible_role.h"
 #include "views/adaptive_icon.h"
 
 #include <QKeyEvent>
@@ -14,24 +15,28 @@ AdaptiveButton::AdaptiveButton(const QString& generalIcon, const QString& appleI
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    AccessibleRole::set(this, QAccessible::Button);
     setAccessibleName(label);
+}
+
+void AdaptiveButton::activate()
+{
+    emit tapped();
+    if (onTap_)
+        onTap_();
 }
 
 void AdaptiveButton::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
-    emit tapped();
-    if (onTap_)
-        onTap_();
+    activate();
 }
 
 void AdaptiveButton::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit tapped();
-        if (onTap_)
-            onTap_();
+        activate();
         return;
     }
     IconWithText::keyPressEvent(event);

@@ -14,6 +14,10 @@ public:
     AdaptiveButton(const QString& generalIcon, const QString& appleIcon, const QString& label,
                    std::function<void()> onTap, QWidget* parent = nullptr);
 
+public slots:
+    // Runs the action, as a tap, Space or Enter does (and a screen reader's press).
+    void activate();
+
 signals:
     void tapped();
 

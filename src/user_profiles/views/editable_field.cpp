@@ -34,8 +34,7 @@ EditableField::EditableField(const QString& name, TextKey label, ValidatedField:
     field_->setObjectName(name + QStringLiteral("Field"));
     editButton_->setObjectName(name + QStringLiteral("Edit"));
     doneButton_->setObjectName(name + QStringLiteral("Done"));
-    editButton_->setAccessibleName(i18n("buttons.edit"));
-    doneButton_->setAccessibleName(i18n("buttons.done"));
+    nameButtons();
     busy_->setValue(-1);
     buttonSlot_->addWidget(editButton_);
     buttonSlot_->addWidget(doneButton_);
@@ -83,13 +82,20 @@ void EditableField::place()
     buttonSlot_->setFixedWidth(qMax(editButton_->sizeHint().width(), doneButton_->sizeHint().width()));
 }
 
+// Each field's buttons say which field they are for: a profile has three.
+void EditableField::nameButtons()
+{
+    const QString field = field_->edit()->accessibleName();
+    editButton_->setAccessibleName(editButton_->text() + QStringLiteral(": ") + field);
+    doneButton_->setAccessibleName(doneButton_->text() + QStringLiteral(": ") + field);
+}
+
 void EditableField::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         editButton_->setText(i18n("buttons.edit"));
         doneButton_->setText(i18n("buttons.done"));
-        editButton_->setAccessibleName(editButton_->text());
-        doneButton_->setAccessibleName(doneButton_->text());
+        nameButtons();
         retranslate();
         place();
     }

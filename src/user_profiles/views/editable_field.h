@@ -40,6 +40,7 @@ protected:
     virtual void retranslate() {}
 
 private:
+    void nameButtons();
     void place();
 
     ValidatedField* field_;

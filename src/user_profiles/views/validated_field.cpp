@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace oravel {
@@ -44,7 +45,11 @@ ValidatedField::ValidatedField(TextKey label, Check check, const QString& iconNa
     column->addWidget(messageLabel_);
     setFocusProxy(edit_);
 
-    connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Typing, pasting and text written by assistive technology (dictation,
+    // a screen reader's edit) are edits; the app's own setText is not.
+    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (settingText_)
+            return;
         if (validateOnEdit_)
             validate();
         emit edited(text);
@@ -59,6 +64,7 @@ QString ValidatedField::text() const
 
 void ValidatedField::setText(const QString& text)
 {
+    const QScopedValueRollback setting(settingText_, true);
     edit_->setText(text);
 }
 

@@ -51,6 +51,7 @@ private:
     Check check_;
     std::optional<TextKey> message_;
     bool validateOnEdit_ = false;
+    bool settingText_ = false;
 };
 
 }  // namespace oravel
