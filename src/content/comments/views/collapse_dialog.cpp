@@ -1,6 +1,7 @@
 #include "content/comments/views/collapse_dialog.h"
 
 #include "constants/reason_lists.h"
+#include "content/views/reason_list.h"
 #include "content/views/reason_row.h"
 #include "platform/l10n/localization.h"
 #include "theme/style_roles.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravel {
@@ -39,25 +39,10 @@ CollapseDialog::CollapseDialog(TextKey title, QWidget* parent)
     heading->setObjectName(QStringLiteral("collapseDialogTitle"));
     setTextRole(heading, TextRole::HeadlineSmall);
     heading->setWordWrap(true);
-    auto* dueTo = new QLabel(i18n("general.collapseDueTo:"));
-    dueTo->setObjectName(QStringLiteral("collapseDialogText"));
-    dueTo->setWordWrap(true);
-
-    auto* reasons = new QWidget;
-    auto* reasonColumn = new QVBoxLayout(reasons);
-    reasonColumn->setContentsMargins(0, 0, 0, 0);
-    reasonColumn->addWidget(dueTo);
-    for (const CollapseReason& reason : ReasonLists::collapse()) {
-        auto* row = new ReasonRow(reason, selection_);
-        rows_.append(row);
-        reasonColumn->addWidget(row);
-    }
-    // Long translations scroll instead of pushing the buttons off screen.
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidget(reasons);
+    const QList<CollapseReason>& reasons = ReasonLists::collapse();
+    auto* list = new ReasonList(i18n("general.collapseDueTo:"), {reasons.begin(), reasons.end()}, selection_);
+    list->introduction()->setObjectName(QStringLiteral("collapseDialogText"));
+    rows_ = list->rows();
 
     cancel_->setObjectName(QStringLiteral("collapseDialogCancel"));
     collapse_->setObjectName(QStringLiteral("collapseDialogCollapse"));
@@ -72,7 +57,7 @@ CollapseDialog::CollapseDialog(TextKey title, QWidget* parent)
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(12);
     column->addWidget(heading);
-    column->addWidget(scroll, 1);
+    column->addWidget(list, 1);
     column->addLayout(buttons);
 
     connect(cancel_, &QPushButton::clicked, this, [this] { emit finished(cancelled); });

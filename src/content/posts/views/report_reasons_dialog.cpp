@@ -2,6 +2,7 @@
 
 #include "constants/reason_lists.h"
 #include "content/posts/models/post_counters.h"
+#include "content/views/reason_list.h"
 #include "content/views/reason_row.h"
 #include "platform/l10n/localization.h"
 #include "theme/style_roles.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace oravel {
@@ -37,26 +37,10 @@ ReportReasonsDialog::ReportReasonsDialog(QString postId, QWidget* parent)
     title->setObjectName(QStringLiteral("reportReasonsDialogTitle"));
     setTextRole(title, TextRole::HeadlineSmall);
     title->setWordWrap(true);
-    auto* dueTo = new QLabel(i18n("general.reportDueTo:"));
-    dueTo->setObjectName(QStringLiteral("reportReasonsDialogText"));
-    dueTo->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    dueTo->setWordWrap(true);
-
-    auto* reasons = new QWidget;
-    auto* reasonColumn = new QVBoxLayout(reasons);
-    reasonColumn->setContentsMargins(0, 0, 0, 0);
-    reasonColumn->addWidget(dueTo);
-    for (const ReportReason& reason : ReasonLists::report()) {
-        auto* row = new ReasonRow(reason, selection_);
-        rows_.append(row);
-        reasonColumn->addWidget(row);
-    }
-    // Long translations scroll instead of pushing the buttons off screen.
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidget(reasons);
+    const QList<ReportReason>& reasons = ReasonLists::report();
+    auto* list = new ReasonList(i18n("general.reportDueTo:"), {reasons.begin(), reasons.end()}, selection_);
+    list->introduction()->setObjectName(QStringLiteral("reportReasonsDialogText"));
+    rows_ = list->rows();
 
     cancel_->setObjectName(QStringLiteral("reportReasonsDialogCancel"));
     report_->setObjectName(QStringLiteral("reportReasonsDialogReport"));
@@ -71,7 +55,7 @@ ReportReasonsDialog::ReportReasonsDialog(QString postId, QWidget* parent)
     column->setContentsMargins(24, 24, 24, 16);
     column->setSpacing(12);
     column->addWidget(title);
-    column->addWidget(scroll, 1);
+    column->addWidget(list, 1);
     column->addLayout(buttons);
 
     connect(cancel_, &QPushButton::clicked, this, [this] { emit finished(cancelled); });
