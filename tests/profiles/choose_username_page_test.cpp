@@ -63,6 +63,13 @@ TEST_F(ChooseUsername, FreeNameIsClaimedInLowerCaseAndKeptAsTyped)
     EXPECT_EQ(storedText(QStringLiteral("userProfiles/") + uid, QStringLiteral("username")), QStringLiteral("Ann.Lee"));
     ASSERT_TRUE(UserProfilePreferences::profile());
     EXPECT_EQ(UserProfilePreferences::profile()->username, QStringLiteral("Ann.Lee"));
+
+    // The name is chosen: going back from the profile leaves for home, never
+    // for the choice that no longer applies.
+    EXPECT_EQ(router().pageCount(), 2);
+    EXPECT_TRUE(router().back());
+    EXPECT_TRUE(arrivesAt(QStringLiteral("/")));
+    EXPECT_EQ(router().pageCount(), 1);
 }
 
 TEST_F(ChooseUsername, NameHeldInAnotherCaseShowsTakenAndCannotBeSelected)

@@ -216,6 +216,9 @@ QCoro::Task<> ChooseUsernamePage::select()
         kept.id = accountService().currentUser()->uid;
     UserProfilePreferences::saveToPreferences(kept.copyWith(std::nullopt, name));
     redraw();
+    // With the name taken this page no longer applies: the profile goes on
+    // top of home, so going back from it leaves for home, not for here.
+    Navigator::go(Routes::home());
     Navigator::push(Routes::privateProfile());
 }
 
