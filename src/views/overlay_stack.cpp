@@ -1,6 +1,7 @@
 #include "views/overlay_stack.h"
 
 #include "app/router.h"
+#include "views/accessible_overlay_host.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -13,6 +14,7 @@ OverlayStack::OverlayStack(QWidget* host, Router* router)
 {
     setObjectName(QStringLiteral("OverlayStack"));
     host_->installEventFilter(this);
+    AccessibleOverlayHost::attach(host_, this);
     if (router)
         router->setOverlays(this);
 }
@@ -50,6 +52,7 @@ OverlayLayer* OverlayStack::showDrawer(QWidget* content, int width)
     OverlayLayer* layer = open(OverlayLayer::Kind::Drawer, content);
     layer->setDrawerWidth(width);
     layer->present();
+    AccessibleOverlayHost::coverChanged(host_);
     return layer;
 }
 
@@ -58,6 +61,7 @@ OverlayLayer* OverlayStack::showBottomSheet(QWidget* content, int height)
     OverlayLayer* layer = open(OverlayLayer::Kind::BottomSheet, content);
     layer->setSheetHeight(height);
     layer->present();
+    AccessibleOverlayHost::coverChanged(host_);
     return layer;
 }
 
@@ -66,6 +70,7 @@ OverlayLayer* OverlayStack::showDialog(QWidget* content, bool dismissOnTapOutsid
     OverlayLayer* layer = open(OverlayLayer::Kind::Dialog, content);
     layer->setDismissOnTapOutside(dismissOnTapOutside);
     layer->present();
+    AccessibleOverlayHost::coverChanged(host_);
     return layer;
 }
 
@@ -74,6 +79,7 @@ OverlayLayer* OverlayStack::showMenu(QWidget* content, QWidget* anchor)
     OverlayLayer* layer = open(OverlayLayer::Kind::Menu, content);
     layer->setAnchor(anchor);
     layer->present();
+    AccessibleOverlayHost::coverChanged(host_);
     return layer;
 }
 
@@ -107,6 +113,7 @@ void OverlayStack::closeAt(qsizetype index, const QVariant& value)
         layer->deleteLater();
         emit layer->finished(value);
     }
+    AccessibleOverlayHost::coverChanged(host_);
     emit closed(entry.layer, value);
     // Last: the waiter resumes at once and may open or close overlays.
     entry.result->complete(value);

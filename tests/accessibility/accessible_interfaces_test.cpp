@@ -1,9 +1,17 @@
+#include "content/posts/views/author.h"
+#include "helpers/locale_drop_down.h"
+#include "platform/l10n/localization.h"
 #include "views/accessible_role.h"
 #include "views/link_text_view.h"
+#include "views/overlay_layer.h"
+#include "views/overlay_stack.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleActionInterface>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -67,6 +75,76 @@ TEST(AccessibleRoleTest, WidgetWithActivateGetsPressAndOthersDoNot)
 
     QAccessibleActionInterface* plainActions = actionsOf(QAccessible::queryAccessibleInterface(&plain));
     EXPECT_TRUE(!plainActions || !plainActions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+// On Linux Qt reads a drop-down's chosen entry as its name; ours read
+// their label, and the entry stays the value.
+TEST(AccessibleDropDownTest, ReadsItsLabelAsNameAndTheChosenEntryAsValue)
+{
+    LocaleDropDown box;
+    ASSERT_GT(box.count(), 1);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::ComboBox);
+    EXPECT_EQ(iface->text(QAccessible::Name), i18n("display.language"));
+    EXPECT_EQ(iface->text(QAccessible::Value), box.currentText());
+
+    box.setCurrentIndex((box.currentIndex() + 1) % box.count());
+    EXPECT_EQ(iface->text(QAccessible::Value), box.currentText());
+    EXPECT_EQ(iface->text(QAccessible::Name), i18n("display.language"));
+    EXPECT_NE(iface->text(QAccessible::Name), iface->text(QAccessible::Value));
+
+    // The entries stay reachable below it, and it opens as a drop-down does.
+    ASSERT_EQ(iface->childCount(), 1);
+    EXPECT_EQ(iface->child(0)->object(), box.view());
+    EXPECT_EQ(iface->indexOfChild(iface->child(0)), 0);
+    ASSERT_NE(actionsOf(iface), nullptr);
+    EXPECT_TRUE(actionsOf(iface)->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+}
+
+TEST(AccessibleAuthorTest, ReadsAsALinkNamedByTheMemberThatOpens)
+{
+    UserProfileSnippet snippet;
+    snippet.id = QStringLiteral("member-1");
+    snippet.username = QStringLiteral("sky_watcher");
+    snippet.displayName = QStringLiteral("Sky Watcher");
+    Author author(snippet);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&author);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Link);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Sky Watcher"));
+    ASSERT_NE(actionsOf(iface), nullptr);
+    EXPECT_TRUE(actionsOf(iface)->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+// Under a dialog or menu the page is out of reach of a reader, as it is of
+// the pointer; the top overlay alone is reachable, and the page comes back.
+TEST(AccessibleOverlayHostTest, OnlyTheTopOverlayIsReachableWhileOneIsOpen)
+{
+    QWidget host;
+    auto* page = new QPushButton(QStringLiteral("Share"), &host);
+    auto* stack = new OverlayStack(&host);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&host);
+    ASSERT_NE(iface, nullptr);
+    const auto reachable = [iface] {
+        QList<QObject*> objects;
+        for (int i = 0; i < iface->childCount(); ++i)
+            objects.append(iface->child(i)->object());
+        return objects;
+    };
+    EXPECT_TRUE(reachable().contains(page));
+
+    OverlayLayer* menu = stack->showMenu(new QLabel(QStringLiteral("Comment actions")), page);
+    EXPECT_EQ(reachable(), QList<QObject*>{menu});
+    OverlayLayer* dialog = stack->showDialog(new QLabel(QStringLiteral("Report this response?")), false);
+    EXPECT_EQ(reachable(), QList<QObject*>{dialog});
+    EXPECT_EQ(iface->indexOfChild(QAccessible::queryAccessibleInterface(page)), -1);
+    EXPECT_EQ(iface->indexOfChild(QAccessible::queryAccessibleInterface(dialog)), 0);
+
+    stack->close(dialog);
+    EXPECT_EQ(reachable(), QList<QObject*>{menu});
+    stack->close(menu);
+    EXPECT_TRUE(reachable().contains(page));
 }
 
 TEST(AccessibleLinkTextTest, EachSpanIsALinkChildThatFollowsAndRefreshesWithTheContent)

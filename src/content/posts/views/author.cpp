@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "app/routes.h"
+#include "views/accessible_role.h"
 #include "views/clickable.h"
 #include "theme/style_roles.h"
 
@@ -21,6 +22,8 @@ Author::Author(const UserProfileSnippet& author, QWidget* parent)
     setObjectName(QStringLiteral("Author"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // Read as a link to the member's profile, named by the member.
+    AccessibleRole::set(this, QAccessible::Link);
     setAccessibleName(author.displayName);
     displayName_->setTextFormat(Qt::PlainText);
     username_->setTextFormat(Qt::PlainText);

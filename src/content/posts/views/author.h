@@ -20,6 +20,8 @@ public:
     const UserProfileSnippet& author() const { return author_; }
     Clickable* displayName() const { return displayName_; }
     QLabel* username() const { return username_; }
+    // Assistive technology's press: opens the profile as a tap does.
+    Q_INVOKABLE void activate() { openProfile(); }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
