@@ -1,5 +1,6 @@
 #include "side_drawer/drawer_close_button.h"
 
+#include "platform/l10n/localization.h"
 #include "theme/theme.h"
 
 #include <QPainter>
@@ -21,7 +22,7 @@ DrawerCloseButton::DrawerCloseButton(QWidget* parent)
     : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("drawerCloseButton"));
-    setAccessibleName(QStringLiteral("Close drawer"));
+    setAccessibleName(i18n("controls.closeDrawer"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(sizeHint());

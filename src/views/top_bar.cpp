@@ -74,7 +74,7 @@ TopBar::TopBar(QWidget* title, QWidget* leading, QWidget* parent)
     , row_(new QHBoxLayout(this))
     , title_(title)
     , leading_(leading)
-    , menuButton_(iconButton(QStringLiteral("topBarMenuButton"), QStringLiteral("Show menu")))
+    , menuButton_(iconButton(QStringLiteral("topBarMenuButton"), i18n("controls.showMenu")))
 {
     setObjectName(QStringLiteral("TopBar"));
     setSurfaceRole(this, SurfaceRole::TopBar);
@@ -139,11 +139,11 @@ void TopBar::showEvent(QShowEvent* event)
 void TopBar::placeDefaultLeading()
 {
     if (defaultLeadingKind_ == DefaultLeading::Back || Navigator::canPop()) {
-        defaultLeading_ = iconButton(QStringLiteral("topBarBackButton"), QStringLiteral("Back"));
+        defaultLeading_ = iconButton(QStringLiteral("topBarBackButton"), i18n("controls.back"));
         defaultLeadingIcon_ = QStringLiteral("arrow_back");
         connect(defaultLeading_, &QToolButton::clicked, this, [] { Navigator::backOrHome(); });
     } else {
-        defaultLeading_ = iconButton(QStringLiteral("topBarDrawerButton"), QStringLiteral("Open drawer"));
+        defaultLeading_ = iconButton(QStringLiteral("topBarDrawerButton"), i18n("controls.openDrawer"));
         defaultLeadingIcon_ = QStringLiteral("menu");
         connect(defaultLeading_, &QToolButton::clicked, this, [this] { OverlayStack::of(this).showDrawer(new SideDrawer); });
     }
@@ -275,11 +275,24 @@ void TopBar::retint()
     }
 }
 
+// Readers hear the buttons in the interface's language, like their tooltips.
+void TopBar::retextButtons()
+{
+    menuButton_->setAccessibleName(i18n("controls.showMenu"));
+    if (!defaultLeading_)
+        return;
+    if (defaultLeading_->objectName() == QStringLiteral("topBarBackButton"))
+        defaultLeading_->setAccessibleName(i18n("controls.back"));
+    else
+        defaultLeading_->setAccessibleName(i18n("controls.openDrawer"));
+}
+
 void TopBar::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateMenu();
-    else if (event->type() == QEvent::LayoutDirectionChange)
+        retextButtons();
+    } else if (event->type() == QEvent::LayoutDirectionChange)
         retint();
     QWidget::changeEvent(event);
 }
