@@ -1,94 +1,61 @@
 """A new member's first visit, driven only through the accessibility tree:
 sign up, verify the address through the link in the local mailbox, choose a
-username, set a display name, and sign out.
+username, set a display name, write and publish a story, find it at the top
+of the home list, open it, respond to it, and sign out.
 
 usage: journey_check.py APP ARTIFACTS"""
 
-import html
-import re
 import sys
 import tempfile
-import urllib.request
 
 import pyatspi
 
-from oravel_a11y import App, StepFailed, do_action
+from oravel_a11y import (App, Member, Story, StepFailed, open_card, publish_story, respond, run,
+                         sign_out, sign_up, top_card, walk)
 
 ROLE = pyatspi
-EMAIL = "new.member@example.com"
-PASSWORD = "Quiet-night-42"
-USERNAME = "night_watcher"
-DISPLAY_NAME = "Night Watcher"
+MEMBER = Member("new.member@example.com", "Quiet-night-42", "night_watcher", "Night Watcher")
+STORY = Story("Lights over the quarry",
+              "the old quarry outside Dorset, UK",
+              "12 August 2026, around 10 p.m.",
+              "Three amber lights hung over the quarry for ten minutes, then slid away without a sound.")
+RESPONSE = "I saw the same lights from the ridge road that night."
 
 
-def type_text(app, role, name, text, step):
-    node = app.find(role, name, step)
-    node.queryEditableText().setTextContents(text)
-    return node
+def journey(app):
+    app.start()
+    sign_up(app, MEMBER)
 
+    step = app.at("leave the private profile")
+    app.press(ROLE.ROLE_PUSH_BUTTON, "Back", step)
+    app.find(ROLE.ROLE_PAGE_TAB, "Posts", step + ": back on the home list, not on a page that no longer applies")
 
-def verification_link(app, step):
-    """Opens the drawer's local mailbox and reads the newest verification link."""
-    app.press(ROLE.ROLE_PUSH_BUTTON, "Open drawer", step)
-    app.press(ROLE.ROLE_PUSH_BUTTON, "Local mailbox", step)
-    mailbox = app.wait_for(lambda: next((u for u in app.opened_links() if "/mailbox" in u), None), step)
-    page = urllib.request.urlopen(mailbox, timeout=10).read().decode("utf-8")
-    links = [html.unescape(link) for link in re.findall(r'href="([^"]*mode=verifyEmail[^"]*)"', page)]
-    if not links:
-        raise StepFailed(step + ": no verification link in the mailbox")
-    return links[-1]
+    publish_story(app, STORY)
+
+    step = app.at("find the story at the top of the home list")
+    card = top_card(app, STORY.title, step)
+    if not any(n.name == MEMBER.display_name for n in walk(card)):
+        raise StepFailed(step + ": the card does not name its author " + MEMBER.display_name)
+
+    step = app.at("open the story")
+    open_card(app, card, step)
+
+    respond(app, RESPONSE)
+    step = app.at("the response is signed by its author")
+    app.wait_for(lambda: any(g.name.startswith(MEMBER.display_name + ", ") for g in app.find_all(ROLE.ROLE_GROUPING)
+                             if g.name), step)
+
+    step = app.at("close the story")
+    app.press(ROLE.ROLE_PUSH_BUTTON, "Close", step)
+    app.find(ROLE.ROLE_PAGE_TAB, "Posts", step)
+    sign_out(app)
 
 
 def main():
     binary, artifacts = sys.argv[1:3]
     home = tempfile.mkdtemp(prefix="oravel-journey-")
     app = App(binary, home, artifacts, {"LANGUAGE": "en", "LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"})
-    step = "start"
-    try:
-        app.start()
-        step = "sign up"
-        app.press(ROLE.ROLE_PUSH_BUTTON, "Show menu", step)
-        app.press(ROLE.ROLE_PUSH_BUTTON, "Sign in or sign up", step)
-        app.press(ROLE.ROLE_PUSH_BUTTON, "Sign up", step)
-        app.find(ROLE.ROLE_LABEL, "Already have an account?", step)
-        type_text(app, ROLE.ROLE_TEXT, "Email address", EMAIL, step)
-        type_text(app, ROLE.ROLE_PASSWORD_TEXT, "Password", PASSWORD, step)
-        app.press(ROLE.ROLE_PUSH_BUTTON, "Sign up", step)
-        step = "verify the address"
-        app.find(ROLE.ROLE_LABEL, "Verify your email", step, timeout=30)
-        link = verification_link(app, step)
-        answer = urllib.request.urlopen(link, timeout=10).read().decode("utf-8")
-        if 'data-outcome="verified"' not in answer:
-            raise StepFailed(step + ": the link did not verify the address")
-
-        step = "choose a username"
-        app.find(ROLE.ROLE_LABEL, "Choose a username", step, timeout=30)
-        type_text(app, ROLE.ROLE_TEXT, "Username", USERNAME, step)
-        app.wait_for(lambda: any(USERNAME in (n.name or "") and "available" in (n.name or "")
-                                 for n in app.find_all(ROLE.ROLE_LABEL)), step + ": the name is available")
-        app.press(ROLE.ROLE_PUSH_BUTTON, "Select", step)
-
-        step = "set a display name"
-        app.find(ROLE.ROLE_LABEL, "@" + USERNAME, step, timeout=30)
-        app.press(ROLE.ROLE_PUSH_BUTTON, "Edit: Display name", step)
-        type_text(app, ROLE.ROLE_TEXT, "Display name", DISPLAY_NAME, step)
-        app.press(ROLE.ROLE_PUSH_BUTTON, "Done: Display name", step)
-        app.find(ROLE.ROLE_PUSH_BUTTON, "Edit: Display name", step + ": the change is saved", timeout=30)
-
-        step = "sign out"
-        app.press(ROLE.ROLE_PUSH_BUTTON, "Show menu", step)
-        app.press(ROLE.ROLE_PUSH_BUTTON, "Sign out", step)
-        app.wait_for(lambda: not app.find_all(ROLE.ROLE_PUSH_BUTTON, "Sign out"), step)
-        app.press(ROLE.ROLE_PUSH_BUTTON, "Show menu", step)
-        app.find(ROLE.ROLE_PUSH_BUTTON, "Sign in or sign up", step + ": the menu offers signing in again")
-    except StepFailed as failure:
-        shot = app.screenshot("journey-failed-" + step)
-        print("FAILED at step %r: %s (screenshot %s)" % (step, failure, shot))
-        print(app.tree() if app.root else "(no app on the bus)")
-        app.stop()
-        return 1
-    app.stop()
-    return 0
+    return run(app, lambda: journey(app))
 
 
 if __name__ == "__main__":
