@@ -67,6 +67,18 @@ void emphasize(QPushButton* item, ColorToken color)
     QObject::connect(&Theme::instance(), &Theme::changed, item, restyle);
 }
 
+// Readers hear the bar's buttons in the interface's language.
+void renameButtons(QToolButton* menu, QToolButton* leading)
+{
+    menu->setAccessibleName(i18n("controls.showMenu"));
+    if (!leading)
+        return;
+    if (leading->objectName() == QStringLiteral("topBarBackButton"))
+        leading->setAccessibleName(i18n("controls.back"));
+    else
+        leading->setAccessibleName(i18n("controls.openDrawer"));
+}
+
 }  // namespace
 
 TopBar::TopBar(QWidget* title, QWidget* leading, QWidget* parent)
@@ -275,23 +287,11 @@ void TopBar::retint()
     }
 }
 
-// Readers hear the buttons in the interface's language, like their tooltips.
-void TopBar::retextButtons()
-{
-    menuButton_->setAccessibleName(i18n("controls.showMenu"));
-    if (!defaultLeading_)
-        return;
-    if (defaultLeading_->objectName() == QStringLiteral("topBarBackButton"))
-        defaultLeading_->setAccessibleName(i18n("controls.back"));
-    else
-        defaultLeading_->setAccessibleName(i18n("controls.openDrawer"));
-}
-
 void TopBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslateMenu();
-        retextButtons();
+        renameButtons(menuButton_, defaultLeading_);
     } else if (event->type() == QEvent::LayoutDirectionChange)
         retint();
     QWidget::changeEvent(event);

@@ -77,7 +77,6 @@ private:
     void addPickers(PopupMenu* menu);
     QPushButton* addKeyedItem(PopupMenu* menu, TextKey key, std::function<void()> action);
     void retranslateMenu();
-    void retextButtons();
     // Icons take the bar's foreground colour; arrows follow the layout direction.
     void retint();
 
