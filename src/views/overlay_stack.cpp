@@ -77,6 +77,10 @@ OverlayLayer* OverlayStack::showDialog(QWidget* content, bool dismissOnTapOutsid
 OverlayLayer* OverlayStack::showMenu(QWidget* content, QWidget* anchor)
 {
     OverlayLayer* layer = open(OverlayLayer::Kind::Menu, content);
+    // A menu without a title of its own is read by the name of the control
+    // that opened it ("Comment actions").
+    if (layer->accessibleName().isEmpty() && anchor)
+        layer->setAccessibleName(anchor->accessibleName());
     layer->setAnchor(anchor);
     layer->present();
     AccessibleOverlayHost::coverChanged(host_);

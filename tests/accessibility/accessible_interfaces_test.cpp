@@ -122,7 +122,8 @@ TEST(AccessibleAuthorTest, ReadsAsALinkNamedByTheMemberThatOpens)
 TEST(AccessibleOverlayHostTest, OnlyTheTopOverlayIsReachableWhileOneIsOpen)
 {
     QWidget host;
-    auto* page = new QPushButton(QStringLiteral("Share"), &host);
+    auto* page = new QPushButton(&host);
+    page->setAccessibleName(QStringLiteral("Comment actions"));
     auto* stack = new OverlayStack(&host);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&host);
     ASSERT_NE(iface, nullptr);
@@ -134,8 +135,9 @@ TEST(AccessibleOverlayHostTest, OnlyTheTopOverlayIsReachableWhileOneIsOpen)
     };
     EXPECT_TRUE(reachable().contains(page));
 
-    OverlayLayer* menu = stack->showMenu(new QLabel(QStringLiteral("Comment actions")), page);
+    OverlayLayer* menu = stack->showMenu(new QLabel(QStringLiteral("Report")), page);
     EXPECT_EQ(reachable(), QList<QObject*>{menu});
+    EXPECT_EQ(menu->accessibleName(), QStringLiteral("Comment actions")) << "a menu is read by its opener's name";
     OverlayLayer* dialog = stack->showDialog(new QLabel(QStringLiteral("Report this response?")), false);
     EXPECT_EQ(reachable(), QList<QObject*>{dialog});
     EXPECT_EQ(iface->indexOfChild(QAccessible::queryAccessibleInterface(page)), -1);

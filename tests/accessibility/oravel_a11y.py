@@ -330,6 +330,8 @@ def _audit_context(root, screen):
         if not showing(node):
             continue
         role = node.getRole()
+        if role in OVERLAYS and not (node.name or "").strip():
+            faults.append("%s: a %s without a title" % (screen, node.getRoleName()))
         if role in ACTIONABLE:
             name = (node.name or "").strip()
             if not name and not _labelled(node):
