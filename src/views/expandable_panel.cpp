@@ -3,11 +3,10 @@
 #include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "views/icon_view.h"
+#include "views/panel_header.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -15,15 +14,14 @@ namespace oravel {
 
 ExpandablePanel::ExpandablePanel(const QString& title, QWidget* body, QWidget* parent)
     : QWidget(parent)
-    , header_(new QWidget(this))
+    , header_(new PanelHeader(this))
     , title_(new QLabel(title, header_))
     , chevron_(new IconView(QStringLiteral("expand_more"), &ThemeTokens::primary, 24, header_))
     , body_(body)
     , animation_(new QVariantAnimation(this))
 {
-    header_->setObjectName(QStringLiteral("expandableHeader"));
-    header_->setCursor(Qt::PointingHandCursor);
-    header_->installEventFilter(this);
+    header_->setAccessibleName(title);
+    connect(header_, &PanelHeader::activated, this, &ExpandablePanel::toggle);
     setTextRole(title_, TextRole::TitleMedium);
     auto* row = new QHBoxLayout(header_);
     row->setContentsMargins(8, 6, 8, 6);
@@ -51,6 +49,7 @@ ExpandablePanel::ExpandablePanel(const QString& title, QWidget* body, QWidget* p
 void ExpandablePanel::setTitle(const QString& title)
 {
     title_->setText(title);
+    header_->setAccessibleName(title);
 }
 
 void ExpandablePanel::setExpanded(bool expanded, bool animate)
@@ -70,17 +69,6 @@ void ExpandablePanel::setExpanded(bool expanded, bool animate)
         animation_->start();
     }
     emit expandedChanged(expanded_);
-}
-
-bool ExpandablePanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == header_ && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && header_->rect().contains(mouse->position().toPoint()))
-            toggle();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace oravel

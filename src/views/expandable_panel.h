@@ -8,6 +8,7 @@ class QVariantAnimation;
 namespace oravel {
 
 class IconView;
+class PanelHeader;
 
 // A header row that opens and closes the body below it, animating the body's
 // height over 200 ms.
@@ -27,11 +28,8 @@ public:
 signals:
     void expandedChanged(bool expanded);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    QWidget* header_;
+    PanelHeader* header_;
     QLabel* title_;
     IconView* chevron_;
     QWidget* body_;

@@ -2,6 +2,7 @@
 #include "helpers/locale_drop_down.h"
 #include "platform/l10n/localization.h"
 #include "views/accessible_role.h"
+#include "views/expandable_panel.h"
 #include "views/link_text_view.h"
 #include "views/overlay_layer.h"
 #include "views/overlay_stack.h"
@@ -147,6 +148,27 @@ TEST(AccessibleOverlayHostTest, OnlyTheTopOverlayIsReachableWhileOneIsOpen)
     EXPECT_EQ(reachable(), QList<QObject*>{menu});
     stack->close(menu);
     EXPECT_TRUE(reachable().contains(page));
+}
+
+TEST(AccessibleExpandablePanelTest, HeaderIsAButtonNamedByItsTitleThatOpensAndCloses)
+{
+    ExpandablePanel panel(QStringLiteral("View replies (2)"), new QLabel(QStringLiteral("A reply")));
+    auto* header = panel.findChild<QWidget*>(QStringLiteral("expandableHeader"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->focusPolicy(), Qt::StrongFocus);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(header);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("View replies (2)"));
+
+    actionsOf(iface)->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel.isExpanded());
+    panel.setTitle(QStringLiteral("Hide replies"));
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Hide replies"));
+    actionsOf(iface)->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel.isExpanded());
 }
 
 TEST(AccessibleLinkTextTest, EachSpanIsALinkChildThatFollowsAndRefreshesWithTheContent)
