@@ -4,6 +4,7 @@
 #include "app/routes.h"
 #include "platform/l10n/localization.h"
 #include "theme/theme.h"
+#include "views/accessible_role.h"
 #include "views/logo_mark.h"
 
 #include <QEvent>
@@ -21,8 +22,9 @@ LogoType::LogoType(QWidget* parent)
 {
     setObjectName(QStringLiteral("LogoType"));
     setCursor(Qt::PointingHandCursor);
-    // A link home, reachable from the keyboard as well.
+    // A link home, reachable from the keyboard and by a reader as well.
     setFocusPolicy(Qt::TabFocus);
+    AccessibleRole::set(this, QAccessible::Link);
     auto* mark = new LogoMark(25, 25, this);
     auto* layout = new QHBoxLayout(this);
     // The mark's own 8-pixel margin makes the outer margin on its side.

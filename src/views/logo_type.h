@@ -32,7 +32,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void activate();
+    // Also assistive technology's press on the link.
+    Q_INVOKABLE void activate();
     void retranslate();
 
     QLabel* name_;
