@@ -104,10 +104,13 @@ QStringList PostForm::keys() const
 
 void PostForm::build()
 {
+    // The sheet that holds the form is read by the form's title.
     if (!author_) {
+        setAccessibleName(i18n(setup_.errorHeader));
         buildProfileProblem();
         return;
     }
+    setAccessibleName(i18n(isNew() ? setup_.newHeader : setup_.editHeader));
     buildForm();
 }
 
