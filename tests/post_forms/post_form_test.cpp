@@ -417,6 +417,17 @@ TEST_F(PostFormTest, ANewsBodyHoldsAtMost2000CharactersAndKeepsItsOwnDrafts)
     EXPECT_EQ(stored(QStringLiteral("draftBodyOfNews_null")), text(2000));
 }
 
+// The sheet a form opens in is read by the form's title.
+TEST_F(PostFormTest, EachFormIsNamedByItsTitle)
+{
+    EXPECT_EQ(open<PostFormForStories>()->accessibleName(), i18n("posts.shareStory"));
+    EXPECT_EQ(open<PostFormForNews>()->accessibleName(), i18n("posts.shareNews"));
+    UserProfile profile;
+    profile.id = uid;
+    UserProfilePreferences::saveToPreferences(profile);
+    EXPECT_EQ(open<PostFormForStories>()->accessibleName(), i18n("posts.storyPostFormErrorHeader"));
+}
+
 TEST_F(PostFormTest, AMemberWithoutUsernameGetsTheExplanationInsteadOfTheForm)
 {
     UserProfile profile;
