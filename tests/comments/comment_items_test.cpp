@@ -197,6 +197,7 @@ TEST_F(CommentItemsTest, TheCollapseDialogJoinsReasonsInTheOrderTheyWereTicked)
                                                    [&](const QString& reasons) { confirmed = reasons; });
         auto* dialog = qobject_cast<CollapseDialog*>(layer->content());
         ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(layer->accessibleName(), i18n("responses.collapseResponse?")) << "read by its title";
         EXPECT_FALSE(layer->dismissesOnTapOutside());
         for (ReasonRow* row : dialog->rows())
             EXPECT_FALSE(row->checkBox()->isChecked()) << "every opening starts unticked";

@@ -89,6 +89,7 @@ TEST_F(ReportTest, AReportCountsWithOrWithoutReasonsAndTwiceCountsTwo)
 {
     ReportReasonsDialog* first = confirmReport();
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->accessibleName(), i18n("posts.reportPost?")) << "read by its title";
     EXPECT_TRUE(shownBar().isEmpty());  // nothing is reported yet
     first->reportButton()->click();
     EXPECT_TRUE(countSettlesAt("posts/p1", "reports", 1));
@@ -132,6 +133,7 @@ TEST_F(ReportTest, EveryOpeningStartsUntickedAndTicksFollowTheSelection)
 {
     ReportReasonsDialog* first = confirmReport();
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->accessibleName(), i18n("posts.reportPost?")) << "read by its title";
     ASSERT_EQ(first->rows().size(), 4);
     QCheckBox* spam = first->rows().at(1)->checkBox();
     spam->click();

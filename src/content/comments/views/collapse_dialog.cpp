@@ -35,6 +35,8 @@ CollapseDialog::CollapseDialog(TextKey title, QWidget* parent)
     , collapse_(new QPushButton(i18n("buttons.collapse")))
 {
     setObjectName(QStringLiteral("collapseDialog"));
+    // The dialog is read by its title.
+    setAccessibleName(i18n(title));
     auto* heading = new QLabel(i18n(title));
     heading->setObjectName(QStringLiteral("collapseDialogTitle"));
     setTextRole(heading, TextRole::HeadlineSmall);

@@ -33,6 +33,8 @@ ReportReasonsDialog::ReportReasonsDialog(QString postId, QWidget* parent)
     , report_(new QPushButton(i18n("buttons.report")))
 {
     setObjectName(QStringLiteral("reportReasonsDialog"));
+    // The dialog is read by its title.
+    setAccessibleName(i18n("posts.reportPost?"));
     auto* title = new QLabel(i18n("posts.reportPost?"));
     title->setObjectName(QStringLiteral("reportReasonsDialogTitle"));
     setTextRole(title, TextRole::HeadlineSmall);
