@@ -42,7 +42,7 @@ def journey(app):
 
     respond(app, RESPONSE)
     step = app.at("the response is signed by its author")
-    app.wait_for(lambda: any(g.name.startswith(MEMBER.display_name + ", ") for g in app.find_all(ROLE.ROLE_GROUPING)
+    app.wait_for(lambda: any(g.name.startswith(MEMBER.display_name + ", ") for g in app.groups()
                              if g.name), step)
 
     step = app.at("close the story")

@@ -231,12 +231,16 @@ class App:
     def labels_containing(self, text):
         return [n for n in self.find_all(pyatspi.ROLE_LABEL) if text in (n.name or "")]
 
+    def groups(self):
+        """Groups of controls; Qt hands a group to the bus as a panel."""
+        return [n for n in self.nodes() if n.getRole() in (pyatspi.ROLE_PANEL, pyatspi.ROLE_GROUPING)]
+
     def cards(self, *chips):
         """The post cards a reader reaches, top to bottom: groups named by
         their titles, each with its translate chip (named in English unless
         other names are given)."""
         chips = set(chips or CARD_CHIPS.values())
-        return [n for n in self.find_all(pyatspi.ROLE_GROUPING)
+        return [n for n in self.groups()
                 if n.name and any(c.getRole() == pyatspi.ROLE_PUSH_BUTTON and c.name in chips for c in walk(n))]
 
     def screenshot(self, label):
@@ -250,6 +254,14 @@ class App:
         for window in self.windows():
             dump(window, 0, lines)
         return "\n".join(lines)
+
+
+def _text_of(node):
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:
+        return None
 
 
 def _role_name(role):
@@ -411,7 +423,8 @@ def sign_up(app, member):
     app.type_into(ROLE.ROLE_TEXT, "Display name", member.display_name, step)
     app.press(ROLE.ROLE_PUSH_BUTTON, "Done: Display name", step)
     app.find(ROLE.ROLE_PUSH_BUTTON, "Edit: Display name", step + ": the change is saved", timeout=30)
-    app.wait_for(lambda: app.labels_containing(member.display_name), step + ": the profile shows the name")
+    app.wait_for(lambda: any(_text_of(n) == member.display_name for n in app.find_all(ROLE.ROLE_TEXT, "Display name")),
+                 step + ": the profile shows the name")
 
 
 def sign_in(app, member):

@@ -33,7 +33,7 @@ def seed(server, home):
 
 def comment_groups(app, prefix=""):
     """Responses and replies read as groups named by author and date."""
-    return [g for g in app.find_all(ROLE.ROLE_GROUPING)
+    return [g for g in app.groups()
             if g.name and g.name.startswith(prefix) and any(c.name == "Comment actions" for c in walk(g))]
 
 
