@@ -17,8 +17,8 @@ import pyatspi
 from oravel_a11y import App, StepFailed, check_screen, do_action, open_card, run
 
 ROLE = pyatspi
-# A coordinate as members write it, in brackets: "[51.5, -0.12]", "[N 51° 30'…]".
-COORDINATE = re.compile(r"^\[.*\d.*\]$")
+# A coordinate as members write it, in brackets: "(62.79, 11.19)", "(N 43.84 E 5.98)".
+COORDINATE = re.compile(r"^[\[(].*\d.*[\])]$")
 TRANSLATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "translations")
 
 
