@@ -111,8 +111,10 @@ def author_screens(app, faults):
     app.wait_for(lambda: not app.find_all(ROLE.ROLE_DIALOG), step + ": the dialog closes")
 
     step = app.at("public profile")
+    # The author: a link named by the member, with their @username below.
     author = app.wait_for(lambda: next((n for c in app.cards() for n in walk(c) if n.getRole() == ROLE.ROLE_LINK
-                                        and n.name and not n.name.startswith(("@", "http"))), None),
+                                        and n.name and any((k.name or "").startswith("@") for k in walk(n)
+                                                           if k is not n)), None),
                           step + ": the post names its author as a link")
     name = author.name
     do_action(author, step)
