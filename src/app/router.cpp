@@ -5,6 +5,7 @@
 #include "views/overlay_layer.h"
 #include "views/overlay_stack.h"
 
+#include <QApplication>
 #include <QStackedWidget>
 #include <QWidget>
 
@@ -151,7 +152,16 @@ bool Router::pop(const QVariant& value)
     if (pages_.size() <= 1)
         return false;
     const Page top = pages_.takeLast();
+    // The keyboard carries on where it was on the page returned to (the
+    // card that opened the closed page), even when the closed page had
+    // already let go of the focus.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool focusLeaves = !focused || (top.widget && top.widget->isAncestorOf(focused));
+    // Read before the page shows: showing may move its focus.
+    const QPointer<QWidget> resume = currentPage() ? currentPage()->focusWidget() : nullptr;
     showTop();
+    if (focusLeaves && resume && resume != QApplication::focusWidget() && resume->isVisible() && resume->isEnabled())
+        resume->setFocus(Qt::OtherFocusReason);
     discard({top}, value);
     return true;
 }

@@ -1,11 +1,21 @@
 #include "views/overlay_stack.h"
 
 #include "app/router.h"
+#include "views/overlay_focus_keeper.h"
 
 #include <QEvent>
 #include <QWidget>
 
 namespace oravel {
+
+namespace {
+
+OverlayFocusKeeper& keeper(const OverlayStack* stack)
+{
+    return *stack->findChild<OverlayFocusKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
 
 OverlayStack::OverlayStack(QWidget* host, Router* router)
     : QObject(host)
@@ -13,6 +23,7 @@ OverlayStack::OverlayStack(QWidget* host, Router* router)
 {
     setObjectName(QStringLiteral("OverlayStack"));
     host_->installEventFilter(this);
+    new OverlayFocusKeeper(this);
     if (router)
         router->setOverlays(this);
 }
@@ -41,6 +52,7 @@ OverlayStack& OverlayStack::of(QWidget* context)
 OverlayLayer* OverlayStack::open(OverlayLayer::Kind kind, QWidget* content)
 {
     auto* layer = new OverlayLayer(kind, content, this);
+    keeper(this).opening(layer);
     entries_.append({layer, layer->result_});
     return layer;
 }
@@ -103,8 +115,13 @@ void OverlayStack::closeAt(qsizetype index, const QVariant& value)
 {
     const Entry entry = entries_.takeAt(index);
     if (OverlayLayer* layer = entry.layer) {
+        const bool heldFocus = OverlayFocusKeeper::holdsFocus(layer);
         layer->hide();
         layer->deleteLater();
+        if (heldFocus)
+            keeper(this).returnFocus(layer);
+        else
+            keeper(this).forget(layer);
         emit layer->finished(value);
     }
     emit closed(entry.layer, value);
@@ -146,6 +163,7 @@ void OverlayStack::forget(OverlayLayer* layer)
     if (index < 0)
         return;
     const Entry entry = entries_.takeAt(index);
+    keeper(this).forget(layer);
     emit closed(layer, {});
     entry.result->complete({});
 }
