@@ -1,6 +1,7 @@
 #include "app/router.h"
 
 #include "app/back_result.h"
+#include "app/page_focus_memory.h"
 
 #include "views/overlay_layer.h"
 #include "views/overlay_stack.h"
@@ -69,6 +70,8 @@ Router::Page Router::build(const QString& location, const QVariant& extra) const
 
 void Router::stack(const QString& location, const QVariant& extra, std::shared_ptr<PendingResult> result)
 {
+    if (!pages_.isEmpty())
+        PageFocusMemory::remember(pages_.last().widget);
     Page page = build(location, extra);
     page.result = std::move(result);
     pages_.append(page);
@@ -157,11 +160,9 @@ bool Router::pop(const QVariant& value)
     // already let go of the focus.
     const QWidget* focused = QApplication::focusWidget();
     const bool focusLeaves = !focused || (top.widget && top.widget->isAncestorOf(focused));
-    // Read before the page shows: showing may move its focus.
-    const QPointer<QWidget> resume = currentPage() ? currentPage()->focusWidget() : nullptr;
     showTop();
-    if (focusLeaves && resume && resume != QApplication::focusWidget() && resume->isVisible() && resume->isEnabled())
-        resume->setFocus(Qt::OtherFocusReason);
+    if (focusLeaves)
+        PageFocusMemory::resume(currentPage());
     discard({top}, value);
     return true;
 }

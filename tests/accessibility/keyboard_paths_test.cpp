@@ -258,9 +258,14 @@ TEST_F(KeyboardTest, RespondingTabReachesTheFieldAndCtrlEnterSends)
     EXPECT_EQ(page->responses()->stream()->commentItems().first()->comment().body, QStringLiteral("Seen from the pier too."));
     EXPECT_TRUE(field->toPlainText().isEmpty());
 
-    // Escape still leaves the page, to the card it was opened from.
+    // Escape still leaves the page. The new response rebuilt the post's card
+    // meanwhile, so the keyboard resumes on the home screen and J finds the card.
     press(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return home->isVisible(); }));
+    EXPECT_EQ(detailPage(router()), nullptr);
+    QWidget* homeScreen = router().currentPage();
+    EXPECT_TRUE(inside(homeScreen, focused())) << nameOf(focused());
+    press(Qt::Key_J);
     EXPECT_EQ(focused(), home->stream()->cards().first()->title()) << nameOf(focused());
 }
 
