@@ -1,10 +1,12 @@
 #include "app/router.h"
 
 #include "app/back_result.h"
+#include "app/page_focus_memory.h"
 
 #include "views/overlay_layer.h"
 #include "views/overlay_stack.h"
 
+#include <QApplication>
 #include <QStackedWidget>
 #include <QWidget>
 
@@ -68,6 +70,8 @@ Router::Page Router::build(const QString& location, const QVariant& extra) const
 
 void Router::stack(const QString& location, const QVariant& extra, std::shared_ptr<PendingResult> result)
 {
+    if (!pages_.isEmpty())
+        PageFocusMemory::remember(pages_.last().widget);
     Page page = build(location, extra);
     page.result = std::move(result);
     pages_.append(page);
@@ -151,7 +155,14 @@ bool Router::pop(const QVariant& value)
     if (pages_.size() <= 1)
         return false;
     const Page top = pages_.takeLast();
+    // The keyboard carries on where it was on the page returned to (the
+    // card that opened the closed page), even when the closed page had
+    // already let go of the focus.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool focusLeaves = !focused || (top.widget && top.widget->isAncestorOf(focused));
     showTop();
+    if (focusLeaves)
+        PageFocusMemory::resume(currentPage());
     discard({top}, value);
     return true;
 }

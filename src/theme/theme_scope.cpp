@@ -5,6 +5,7 @@
 #include "theme/system_color_scheme.h"
 #include "theme/theme.h"
 #include "theme/theme_change_notifier.h"
+#include "views/enter_activates_buttons.h"
 #include "views/focus_ring.h"
 
 #include <QWidget>
@@ -25,6 +26,7 @@ ThemeScope::ThemeScope(PreferenceStore* store, QWidget* root, QObject* parent)
     currentScope = this;
     DisplayPreferences::instance().load(store);
     FocusRing::install();
+    EnterActivatesButtons::install();
     connect(notifier_, &ThemeChangeNotifier::themeModeChanged, this, &ThemeScope::update);
     connect(system_, &SystemColorScheme::changed, this, &ThemeScope::update);
     update();

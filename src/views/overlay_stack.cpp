@@ -2,11 +2,21 @@
 
 #include "app/router.h"
 #include "views/accessible_overlay_host.h"
+#include "views/overlay_focus_keeper.h"
 
 #include <QEvent>
 #include <QWidget>
 
 namespace oravel {
+
+namespace {
+
+OverlayFocusKeeper& keeper(const OverlayStack* stack)
+{
+    return *stack->findChild<OverlayFocusKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
 
 OverlayStack::OverlayStack(QWidget* host, Router* router)
     : QObject(host)
@@ -15,6 +25,7 @@ OverlayStack::OverlayStack(QWidget* host, Router* router)
     setObjectName(QStringLiteral("OverlayStack"));
     host_->installEventFilter(this);
     AccessibleOverlayHost::attach(host_, this);
+    new OverlayFocusKeeper(this);
     if (router)
         router->setOverlays(this);
 }
@@ -43,6 +54,7 @@ OverlayStack& OverlayStack::of(QWidget* context)
 OverlayLayer* OverlayStack::open(OverlayLayer::Kind kind, QWidget* content)
 {
     auto* layer = new OverlayLayer(kind, content, this);
+    keeper(this).opening(layer);
     entries_.append({layer, layer->result_});
     return layer;
 }
@@ -113,8 +125,13 @@ void OverlayStack::closeAt(qsizetype index, const QVariant& value)
 {
     const Entry entry = entries_.takeAt(index);
     if (OverlayLayer* layer = entry.layer) {
+        const bool heldFocus = OverlayFocusKeeper::holdsFocus(layer);
         layer->hide();
         layer->deleteLater();
+        if (heldFocus)
+            keeper(this).returnFocus(layer);
+        else
+            keeper(this).forget(layer);
         emit layer->finished(value);
     }
     AccessibleOverlayHost::coverChanged(host_);
@@ -157,6 +174,7 @@ void OverlayStack::forget(OverlayLayer* layer)
     if (index < 0)
         return;
     const Entry entry = entries_.takeAt(index);
+    keeper(this).forget(layer);
     emit closed(layer, {});
     entry.result->complete({});
 }

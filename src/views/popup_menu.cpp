@@ -1,7 +1,9 @@
 #include "views/popup_menu.h"
 
 #include "theme/theme.h"
+#include "views/focus_ring.h"
 #include "views/icons.h"
+#include "views/overlay_focus_keeper.h"
 #include "views/overlay_stack.h"
 #include "theme/style_roles.h"
 
@@ -65,7 +67,13 @@ void PopupMenu::addWidget(QWidget* widget)
 
 OverlayLayer* PopupMenu::popup(QWidget* anchor)
 {
+    // A ring on the anchor means the keyboard opened the menu: it starts on
+    // its first entry.
+    const FocusRing* ring = FocusRing::current();
+    const bool fromKeyboard = ring && ring->isVisible() && ring->target() == anchor;
     layer_ = OverlayStack::of(anchor).showMenu(this, anchor);
+    if (fromKeyboard)
+        OverlayFocusKeeper::step(layer_, true);
     return layer_;
 }
 

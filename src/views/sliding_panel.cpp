@@ -66,6 +66,12 @@ void SlidingPanel::setOpenHeight(int height)
     place();
 }
 
+void SlidingPanel::setCollapsedHeight(int height)
+{
+    collapsed_ = height;
+    place();
+}
+
 int SlidingPanel::currentHeight() const
 {
     return collapsed_ + int(std::lround(position_ * (openHeight() - collapsed_)));

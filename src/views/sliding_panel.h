@@ -31,6 +31,8 @@ public:
     int openHeight() const;
     // The fully open height follows the window; the panel keeps its position.
     void setOpenHeight(int height);
+    // The collapsed height follows the text size, so what it shows is not cut.
+    void setCollapsedHeight(int height);
     bool isAnimating() const;
 
     // The resting place for a released drag.

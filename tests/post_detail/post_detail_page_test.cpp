@@ -3,7 +3,9 @@
 #include "app/not_found_page.h"
 #include "app/router.h"
 #include "app/routes.h"
+#include "content/comments/forms/response_form.h"
 #include "content/comments/views/response_stream.h"
+#include "content/forms/body_form_field.h"
 #include "content/posts/models/reading_progress.h"
 #include "content/posts/pages/post_by_id_page.h"
 #include "content/posts/pages/post_detail_page.h"
@@ -16,6 +18,7 @@
 #include "platform/backend/document_store_service.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/l10n/localization.h"
+#include "theme/display_preferences.h"
 #include "theme/theme.h"
 #include "theme/theme_tokens.h"
 #include "views/chip.h"
@@ -25,6 +28,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -205,6 +209,29 @@ TEST_F(PostDetailPageTest, ClosingByAnyWayReturnsTheTranslateFlag)
         EXPECT_EQ(flag, QVariant(true));
         EXPECT_EQ(app_->router().pageCount(), 1);
     }
+}
+
+TEST_F(PostDetailPageTest, AtTheLargestTextSizeTheCollapsedPanelGrowsSoItsFormIsNotCut)
+{
+    seedPost();
+    PostDetailPage* page = openPost();
+    ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }));
+    SlidingPanel* panel = page->panel();
+    DisplayPreferences::instance().setTextSize(DisplayPreferences::largestTextSize, &services->preferences());
+    QCoreApplication::processEvents();
+    const int grown = PostDetailPage::collapsedPanelHeight * DisplayPreferences::largestTextSize / 100;
+    EXPECT_EQ(panel->currentHeight(), grown);
+    // The response field lies wholly inside the collapsed panel.
+    ASSERT_NE(page->responseForm(), nullptr);
+    QWidget* field = page->responseForm()->field()->editor();
+    ASSERT_TRUE(waitUntil([&] { return field->isVisible(); }));
+    const QRect inPanel(field->mapTo(panel, QPoint(0, 0)), field->size());
+    EXPECT_TRUE(panel->rect().contains(inPanel)) << inPanel.y() << "+" << inPanel.height() << " in " << panel->height();
+    DisplayPreferences::instance().setTextSize(100, &services->preferences());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->currentHeight(), PostDetailPage::collapsedPanelHeight);
+    const QRect atDesignSize(field->mapTo(panel, QPoint(0, 0)), field->size());
+    EXPECT_TRUE(panel->rect().contains(atDesignSize)) << atDesignSize.y() << "+" << atDesignSize.height() << " in " << panel->height();
 }
 
 TEST_F(PostDetailPageTest, ThePanelStartsCollapsedAndOpensToTheWindowLessItsMargin)

@@ -16,6 +16,7 @@
 #include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
 #include "platform/system/plugin_registry.h"
+#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
 #include "views/icons.h"
@@ -100,6 +101,7 @@ PostDetailPage::PostDetailPage(AnyPost post, bool translate, QWidget* parent)
     buildPanel(host);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PostDetailPage::onScrolled);
     connect(&Theme::instance(), &Theme::changed, this, &PostDetailPage::retint);
+    connect(&DisplayPreferences::instance(), &DisplayPreferences::changed, this, &PostDetailPage::fitPanel);
     // The mouse's back button, wherever it is pressed on the page.
     qApp->installEventFilter(this);
     retranslate();
@@ -189,6 +191,9 @@ void PostDetailPage::buildPanel(QWidget* host)
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
+        // The form keeps its whole height at the panel's foot; the list
+        // takes what is left, nothing when the panel is collapsed.
+        responses_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
         column->addWidget(responses_, 1);
         column->addWidget(responseForm_);
         panel_->setBody(body);
@@ -203,11 +208,14 @@ void PostDetailPage::buildPanel(QWidget* host)
 }
 
 // Sizes follow the window: open, the panel leaves 170 of it; the list inside
-// is the window less 320.
+// is the window less 320. Collapsed, it grows with the text size, so the
+// count and the response field above its foot keep their whole lines.
 void PostDetailPage::fitPanel()
 {
     const int windowHeight = window()->height();
-    panel_->setOpenHeight(qMax(collapsedPanelHeight, windowHeight - panelTopMargin));
+    const int collapsed = DisplayPreferences::px(collapsedPanelHeight);
+    panel_->setCollapsedHeight(collapsed);
+    panel_->setOpenHeight(qMax(collapsed, windowHeight - panelTopMargin));
     if (responses_)
         responses_->setListHeight(qMax(0, windowHeight - listHeightMargin));
 }
