@@ -22,7 +22,7 @@ struct ListenerLimits {
   // costs the process a malloc arena of its own.
   static ListenerLimits forOneLocalClient() {
     ListenerLimits limits;
-    limits.workers = 4;
+    limits.workers = 2;
     return limits;
   }
 };
