@@ -15,6 +15,16 @@ struct ListenerLimits {
   qint64 maxBodyBytes = 10 * 1024 * 1024;
   ConnectionReactor::Timing timing = {};
   std::chrono::milliseconds requestRead{30000};  // a request's body must be read within this
+
+  // For a server inside the app it serves: one client on loopback. Long
+  // waits and idle connections hold no worker, so a few workers keep up with
+  // the handful of requests one client has under way; every worker thread
+  // costs the process a malloc arena of its own.
+  static ListenerLimits forOneLocalClient() {
+    ListenerLimits limits;
+    limits.workers = 2;
+    return limits;
+  }
 };
 
 }  // namespace oravel::backend

@@ -22,6 +22,8 @@ class LocalBackend {
   LocalBackend(DocumentStore::Options options, BackendSettings settings);
   ~LocalBackend();
 
+  // Caps and timings of the HTTP listener; they take effect at the next start.
+  void setLimits(const ListenerLimits& limits) { server_->setLimits(limits); }
   int start(const QString& host = QStringLiteral("127.0.0.1"), int port = 0);
   void stop() { server_->stop(); }
   int port() const { return server_->port(); }

@@ -33,7 +33,28 @@ PasswordHasher::PasswordHasher(std::uint64_t opsLimit, std::size_t memLimitBytes
   requireSodium();
   if (opsLimit_ < crypto_pwhash_OPSLIMIT_MIN || memLimit_ < crypto_pwhash_MEMLIMIT_MIN)
     throw core::Error(core::StatusCode::InvalidArgument, QStringLiteral("Argon2id parameters below the minimum"));
-  dummyHash_ = hash(QStringLiteral("not a password of anyone"));
+  dummyHash_ = standIn(opsLimit_, memLimit_);
+}
+
+// Verifying costs the same for any salt and digest under the parameters the
+// string names, so random ones serve; hashing a password for it would spend
+// one whole hash each time the server starts.
+QString PasswordHasher::standIn(std::uint64_t opsLimit, std::size_t memLimitBytes) {
+  requireSodium();
+  unsigned char salt[crypto_pwhash_SALTBYTES];
+  unsigned char digest[32];
+  randombytes_buf(salt, sizeof(salt));
+  randombytes_buf(digest, sizeof(digest));
+  const auto base64 = [](const unsigned char* bytes, size_t size) {
+    const int variant = sodium_base64_VARIANT_ORIGINAL_NO_PADDING;
+    QByteArray text(static_cast<qsizetype>(sodium_base64_ENCODED_LEN(size, variant)), '\0');
+    sodium_bin2base64(text.data(), static_cast<size_t>(text.size()), bytes, size, variant);
+    return QString::fromLatin1(text.constData());
+  };
+  return QStringLiteral("$argon2id$v=19$m=%1,t=%2,p=1$%3$%4")
+      .arg(memLimitBytes / 1024)
+      .arg(opsLimit)
+      .arg(base64(salt, sizeof(salt)), base64(digest, sizeof(digest)));
 }
 
 QString PasswordHasher::hash(const QString& password) const {

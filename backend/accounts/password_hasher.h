@@ -21,6 +21,10 @@ class PasswordHasher {
   // slowly as a known one.
   void verifyDummy(const QString& password) const;
 
+  // An encoded hash with these parameters that no password is known to
+  // match: what verifyDummy verifies against.
+  static QString standIn(std::uint64_t opsLimit, std::size_t memLimitBytes);
+
   static constexpr int kConcurrentHashes = 4;
 
  private:

@@ -5,6 +5,7 @@
 #include "platform/backend/backend_connection.h"
 #include "platform/backend/rest_transport.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -25,6 +26,19 @@ QString DocumentStoreService::documentsRoot() const
 {
     return connection_.endpoints().documents.toString();
 }
+
+namespace {
+
+// A document keeps its update time until its content changes; the creation
+// time tells a document deleted and written again apart.
+bool sameVersion(const core::Document& known, const QJsonObject& json)
+{
+    const auto updated = core::Timestamp::parse(json.value(QStringLiteral("updateTime")).toString());
+    const auto created = core::Timestamp::parse(json.value(QStringLiteral("createTime")).toString());
+    return updated && created && *updated == known.updateTime && *created == known.createTime;
+}
+
+}  // namespace
 
 core::DatabaseName DocumentStoreService::database() const
 {
@@ -129,17 +143,30 @@ QCoro::Task<> DocumentStoreService::commit(QList<core::Write> writes)
         emit wroteTo(QStringList(collections.begin(), collections.end()));
 }
 
-QCoro::Task<QList<core::Document>> DocumentStoreService::query(core::Query query)
+QCoro::Task<QList<core::Document>> DocumentStoreService::query(core::Query query, QList<core::Document> known)
 {
     QList<core::Document> documents;
     try {
         const QJsonObject body{{QStringLiteral("structuredQuery"), core::RestCodec::encodeStructuredQuery(query)}};
         const QJsonValue answer = co_await connection_.transport().send(
             RestTransport::Request::post(QUrl(parentUrl(query.parent) + QStringLiteral(":runQuery")), body));
-        for (const QJsonValue& element : answer.toArray()) {
+        const core::DatabaseName database = this->database();
+        QHash<QString, qsizetype> knownByName;
+        knownByName.reserve(known.size());
+        for (qsizetype i = 0; i < known.size(); ++i)
+            knownByName.insert(core::RestCodec::encodeName(database, known[i].path), i);
+        const QJsonArray results = answer.toArray();
+        documents.reserve(results.size());
+        for (const QJsonValue& element : results) {
             const QJsonValue document = element.toObject().value(QStringLiteral("document"));
-            if (document.isObject())
-                documents.append(core::RestCodec::decodeDocument(document.toObject()));
+            if (!document.isObject())
+                continue;
+            const QJsonObject json = document.toObject();
+            const qsizetype at = knownByName.value(json.value(QStringLiteral("name")).toString(), -1);
+            if (at >= 0 && sameVersion(known[at], json))
+                documents.append(known[at]);
+            else
+                documents.append(core::RestCodec::decodeDocument(json));
         }
     } catch (const core::Error& error) {
         throw ClientError::fromCore(error);

@@ -39,7 +39,10 @@ public:
     // Applies the writes in order, all or nothing.
     QCoro::Task<> commit(QList<core::Write> writes);
 
-    QCoro::Task<QList<core::Document>> query(core::Query query);
+    // Results that come back unchanged from `known` (the same document at
+    // the same version) are those documents, not decoded again: a live list
+    // re-run for its next page decodes only that page.
+    QCoro::Task<QList<core::Document>> query(core::Query query, QList<core::Document> known = {});
     QCoro::Task<qint64> count(core::Query query);
 
 signals:

@@ -1,6 +1,7 @@
 #include "platform/backend/embedded_backend.h"
 
 #include "backend/backend_settings.h"
+#include "backend/listener_limits.h"
 #include "backend/local_backend.h"
 
 namespace oravel {
@@ -24,6 +25,7 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataDir, bool administered)
     : dataDir_(dataDir)
     , local_(openLocalBackend(dataDir, administered))
 {
+    local_->setLimits(backend::ListenerLimits::forOneLocalClient());
     port_ = local_->start(loopback, 0);
 }
 

@@ -66,7 +66,7 @@ QCoro::Task<> LiveQuery::run()
         rerun_ = false;
         const core::Query query = query_;
         try {
-            auto documents = co_await store_.query(query);
+            auto documents = co_await store_.query(query, documents_);
             if (!self)
                 co_return;
             ++runs_;

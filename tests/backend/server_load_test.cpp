@@ -93,16 +93,26 @@ class ServerLoadTest : public StoreTest {
   int port_ = 0;
 };
 
+struct LimitsCase {
+  const char* name;
+  ListenerLimits limits;
+};
+
+class OpenWaits : public ServerLoadTest, public ::testing::WithParamInterface<LimitsCase> {};
+
 // Long waits are parked without a thread: with more of them open than
 // there are workers, reads, writes and sign-ins are still served at once,
-// and one write wakes every wait.
-TEST_F(ServerLoadTest, SixtyFourOpenWaitsLeaveReadsWritesAndSignInsServed) {
+// more reads at once than there are workers all get their answer, and one
+// write wakes every wait. So for a shared server, and for the one inside the
+// app with its few workers.
+TEST_P(OpenWaits, SixtyFourOpenWaitsLeaveReadsWritesAndSignInsServed) {
   QTemporaryDir accounts;
   ASSERT_TRUE(accounts.isValid());
   BackendSettings settings;
   settings.emulator = true;  // the write below goes as the administrative bearer, past the access rules
   BackendServices services(accounts.path(), *store_, settings);
   server_ = std::make_unique<BackendServer>(*store_);
+  server_->setLimits(GetParam().limits);
   services.attach(*server_);
   port_ = server_->start();
   services.serverStarted(QStringLiteral("127.0.0.1"), port_);
@@ -121,9 +131,14 @@ TEST_F(ServerLoadTest, SixtyFourOpenWaitsLeaveReadsWritesAndSignInsServed) {
   // Every wait is open: none has answered.
   for (auto& w : waits) EXPECT_EQ(w->response(20), "");
 
-  RawHttpConnection reader(port_), writer(port_), signIn(port_);
-  ASSERT_TRUE(reader.send("GET", kRoot + "/posts/missing"));
-  EXPECT_EQ(RawHttpConnection::statusOf(reader.response(10000)), 404);
+  std::vector<std::unique_ptr<RawHttpConnection>> readers;
+  for (int i = 0; i < 3 * GetParam().limits.workers; ++i) {
+    readers.push_back(std::make_unique<RawHttpConnection>(port_));
+    ASSERT_TRUE(readers.back()->send("GET", kRoot + "/posts/missing"));
+  }
+  for (auto& r : readers) EXPECT_EQ(RawHttpConnection::statusOf(r->response(10000)), 404);
+
+  RawHttpConnection writer(port_), signIn(port_);
   ASSERT_TRUE(signIn.send("POST", "/identitytoolkit.googleapis.com/v1/accounts:signInWithPassword?key=local", signUp));
   const std::string signedIn = signIn.response(10000);
   EXPECT_EQ(RawHttpConnection::statusOf(signedIn), 200) << signedIn;
@@ -145,6 +160,11 @@ TEST_F(ServerLoadTest, SixtyFourOpenWaitsLeaveReadsWritesAndSignInsServed) {
   ASSERT_TRUE(waits.front()->send("GET", kRoot + "/posts/missing"));
   EXPECT_EQ(RawHttpConnection::statusOf(waits.front()->response(10000)), 404);
 }
+
+INSTANTIATE_TEST_SUITE_P(Listener, OpenWaits,
+                         ::testing::Values(LimitsCase{"shared_server", ListenerLimits{}},
+                                           LimitsCase{"inside_the_app", ListenerLimits::forOneLocalClient()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServerLoadTest, AParkedWaitEndsAtItsTimeoutWithTheUnchangedSequence) {
   startServer();

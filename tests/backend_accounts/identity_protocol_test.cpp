@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 
+#include "backend/accounts/password_hasher.h"
 #include "identity_fixture.h"
 
 namespace oravel::backend::testing {
@@ -54,6 +56,31 @@ TEST_F(IdentityProtocolTest, SignUpRefusesDuplicatesBadAddressesAndWeakPasswords
   signUp(QStringLiteral("eight@example.org"), QStringLiteral("12345678"));
   signUp(QStringLiteral("long@example.org"), QString(64, u'x'));
   signUp(QStringLiteral("euro@example.org"), QStringLiteral("pa\u00df\u20acword"));
+}
+
+// An unknown address is answered as slowly as a known one: its check runs
+// against a stand-in hash under the very parameters real hashes use, in the
+// form the library writes, that no password matches.
+TEST(PasswordHasherStandIn, HasTheFormAndParametersOfARealHashAndMatchesNoPassword) {
+  const struct {
+    std::uint64_t ops;
+    std::size_t mem;
+  } cases[] = {{1, 8 * 1024}, {2, 64 * 1024}, {3, 1024 * 1024}};
+  const QRegularExpression form(QStringLiteral(R"(^(\$argon2id\$v=19\$m=\d+,t=\d+,p=1\$)([A-Za-z0-9+/]+)\$([A-Za-z0-9+/]+)$)"));
+  for (const auto& c : cases) {
+    const PasswordHasher hasher(c.ops, c.mem);
+    const auto real = form.match(hasher.hash(kPassword));
+    const QString standIn = PasswordHasher::standIn(c.ops, c.mem);
+    const auto made = form.match(standIn);
+    ASSERT_TRUE(real.hasMatch()) << c.mem;
+    ASSERT_TRUE(made.hasMatch()) << standIn.toStdString();
+    EXPECT_EQ(made.captured(1), real.captured(1)) << c.mem;
+    EXPECT_EQ(made.captured(2).size(), real.captured(2).size()) << c.mem;
+    EXPECT_EQ(made.captured(3).size(), real.captured(3).size()) << c.mem;
+    EXPECT_FALSE(hasher.verify(standIn, kPassword));
+    EXPECT_FALSE(hasher.verify(standIn, QString()));
+    EXPECT_NE(PasswordHasher::standIn(c.ops, c.mem), standIn);  // a fresh salt each time
+  }
 }
 
 TEST_F(IdentityProtocolTest, MissingApiKeyIsRefused) {

@@ -108,6 +108,36 @@ TEST_F(LiveUpdates, PagesOfEightWithOneMoreToKnowWhetherMoreRemain)
     EXPECT_EQ(ids(paged.documents()).first(), QStringLiteral("p10"));
 }
 
+// A re-run keeps the documents it already decoded when they come back at
+// the same version, and decodes the changed and the new ones afresh.
+TEST_F(LiveUpdates, ARerunDecodesOnlyWhatChanged)
+{
+    for (int i = 1; i <= 3; ++i)
+        await(store_->set(path(QStringLiteral("posts/p%1").arg(i)), post(i)));
+    LiveQuery live(*store_, *feed_, newestPublished());
+    live.start();
+    ASSERT_TRUE(waitUntil([&] { return live.hasLoaded(); }));
+    const QList<Document> before = live.documents();
+    ASSERT_EQ(ids(before), (QStringList{"p3", "p2", "p1"}));
+
+    ValueMap changed = post(2);
+    changed.insert("title", Value::string("Lights over the lake"));
+    await(store_->set(path("posts/p2"), changed));
+    await(store_->set(path("posts/p4"), post(4)));
+    ASSERT_TRUE(waitUntil([&] { return live.documents().size() == 4 && !live.isFetching(); }));
+    const QList<Document> after = live.documents();
+    ASSERT_EQ(ids(after), (QStringList{"p4", "p3", "p2", "p1"}));
+
+    EXPECT_TRUE(after[1].fields.isSharedWith(before[0].fields));
+    EXPECT_TRUE(after[3].fields.isSharedWith(before[2].fields));
+    EXPECT_EQ(after[1].updateTime, before[0].updateTime);
+    // The changed post carries its new content and version.
+    EXPECT_FALSE(after[2].fields.isSharedWith(before[1].fields));
+    EXPECT_EQ(after[2].fields.value("title"), Value::string("Lights over the lake"));
+    EXPECT_GT(after[2].updateTime, before[1].updateTime);
+    EXPECT_EQ(after[0].fields.value("status"), Value::string("published"));
+}
+
 TEST_F(LiveUpdates, WatchReportsEachStateOfOneDocument)
 {
     const ResourcePath doc = path("userProfiles/u1");

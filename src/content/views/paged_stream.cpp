@@ -89,7 +89,7 @@ void PagedStream::refresh()
         }
         const bool built = !item.widget;
         if (built) {
-            item.widget = buildItem(index);
+            item.widget = buildItem(index, column_);
             item.updateTime = entry.updateTime;
             ids_.insert(item.widget, entry.id);
             added.append(item.widget);
@@ -114,7 +114,8 @@ void PagedStream::refresh()
     // (a hidden column shows them with itself).
     const bool columnShown = column_->isVisible();
     for (QWidget* widget : std::as_const(added)) {
-        widget->setParent(column_);
+        if (widget->parentWidget() != column_)
+            widget->setParent(column_);
         widget->installEventFilter(this);
     }
     layOut();

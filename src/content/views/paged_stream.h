@@ -57,8 +57,9 @@ protected:
     PagedStream(QString listId, QWidget* parent);
 
     virtual QList<Entry> entries() const = 0;
-    // The item of the entry at this index; it keeps its place in the column.
-    virtual QWidget* buildItem(int index) const = 0;
+    // The item of the entry at this index, made in `parent` (the column): one
+    // made elsewhere and moved in is styled twice. It keeps its place there.
+    virtual QWidget* buildItem(int index, QWidget* parent) const = 0;
     virtual bool hasMore() const = 0;
     virtual void fetchNextPage() = 0;
 

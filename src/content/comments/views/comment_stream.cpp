@@ -27,14 +27,14 @@ QList<PagedStream::Entry> CommentStream::entries() const
     return entries;
 }
 
-QWidget* CommentStream::buildItem(int index) const
+QWidget* CommentStream::buildItem(int index, QWidget* parent) const
 {
     const CommentListItem& item = list_.items().at(index);
     if (const auto* response = std::get_if<Response>(&item.comment))
-        return new ResponseListItem(*response, postAuthor_, translate_);
+        return new ResponseListItem(*response, postAuthor_, translate_, parent);
     if (const auto* reply = std::get_if<Reply>(&item.comment))
-        return new ReplyListItem(*reply, postAuthor_, translate_, parentResponse_.value_or(Response{}));
-    auto* placeholder = new QWidget;
+        return new ReplyListItem(*reply, postAuthor_, translate_, parentResponse_.value_or(Response{}), parent);
+    auto* placeholder = new QWidget(parent);
     placeholder->setObjectName(placeholderName);
     return placeholder;
 }

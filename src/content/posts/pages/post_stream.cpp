@@ -15,18 +15,18 @@ namespace oravel {
 
 namespace {
 
-QWidget* unknownTypeItem()
+QWidget* unknownTypeItem(QWidget* parent)
 {
-    auto* unknown = new QLabel(PostStream::unknownPostType);
+    auto* unknown = new QLabel(PostStream::unknownPostType, parent);
     unknown->setObjectName(QStringLiteral("unknownPostType"));
     unknown->setTextFormat(Qt::PlainText);
     return unknown;
 }
 
 // An unreadable document keeps its place, empty; the others are unaffected.
-QWidget* unreadableItem()
+QWidget* unreadableItem(QWidget* parent)
 {
-    auto* placeholder = new QWidget;
+    auto* placeholder = new QWidget(parent);
     placeholder->setObjectName(QStringLiteral("unreadablePost"));
     return placeholder;
 }
@@ -83,18 +83,18 @@ QList<PagedStream::Entry> PostStream::entries() const
     return entries;
 }
 
-QWidget* PostStream::buildItem(int index) const
+QWidget* PostStream::buildItem(int index, QWidget* parent) const
 {
     const PostListItem& item = list_.items().at(index);
     switch (item.kind) {
     case PostListItem::Kind::Post:
-        return new PostCard(*item.post, cardOptions_);
+        return new PostCard(*item.post, cardOptions_, parent);
     case PostListItem::Kind::UnknownCategory:
-        return unknownTypeItem();
+        return unknownTypeItem(parent);
     case PostListItem::Kind::Unreadable:
         break;
     }
-    return unreadableItem();
+    return unreadableItem(parent);
 }
 
 bool PostStream::hasMore() const

@@ -26,7 +26,7 @@ public:
 
 protected:
     QList<Entry> entries() const override;
-    QWidget* buildItem(int index) const override;
+    QWidget* buildItem(int index, QWidget* parent) const override;
     bool hasMore() const override;
     void fetchNextPage() override;
 
