@@ -3,13 +3,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace oravel {
 
 void EnterActivatesButtons::install()
 {
-    static EnterActivatesButtons* filter = nullptr;
+    // Goes with the application; a later one gets a filter of its own.
+    static QPointer<EnterActivatesButtons> filter;
     if (filter || !qApp)
         return;
     filter = new EnterActivatesButtons(qApp);

@@ -1,6 +1,7 @@
 #include "content/views/paged_stream.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScrollBar>
 
@@ -14,6 +15,10 @@ namespace {
 constexpr int maxColumnWidth = 760;
 constexpr int columnMargin = 12;
 constexpr int itemSpacing = 12;
+// New items below a list being read are built for at most this long per
+// frame, the rest in the frames after, so scrolling never waits for a page.
+constexpr qint64 buildBudgetMs = 6;
+constexpr int frameMs = 16;
 
 // The widgets of an item that Tab stops at, in the order they were made
 // (top to bottom, as they are shown). The focus chain itself is no guide once
@@ -66,6 +71,23 @@ PagedStream::PagedStream(QString listId, QWidget* parent)
     setWidget(holder);
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PagedStream::armNearEnd);
+    buildMore_.setSingleShot(true);
+    buildMore_.setInterval(frameMs);
+    connect(&buildMore_, &QTimer::timeout, this, &PagedStream::refresh);
+}
+
+// Where the entries no item was built for yet begin, when they are all at the
+// end (a page that just arrived); the count of entries when there are none
+// or they are mixed with built ones.
+int PagedStream::unbuiltTail(const QList<Entry>& entries) const
+{
+    int from = int(entries.size());
+    while (from > 0 && !items_.contains(entries[from - 1].id))
+        --from;
+    for (int index = 0; index < from; ++index)
+        if (!items_.contains(entries[index].id))
+            return int(entries.size());
+    return from;
 }
 
 void PagedStream::refresh()
@@ -78,7 +100,16 @@ void PagedStream::refresh()
     QList<QWidget*> added;
     // Tab order and places change from the first item that is new or moved.
     int changedFrom = -1;
+    // A list already on show builds a new page's items a few per frame.
+    const int spreadFrom = column_->isVisible() && !order_.isEmpty() ? unbuiltTail(entries) : int(entries.size());
+    QElapsedTimer building;
+    building.start();
+    buildMore_.stop();
     for (int index = 0; index < entries.size(); ++index) {
+        if (index > spreadFrom && building.elapsed() >= buildBudgetMs) {
+            buildMore_.start();
+            break;
+        }
         const Entry& entry = entries[index];
         Item item = items_.take(entry.id);
         if (item.widget && item.updateTime != entry.updateTime) {
@@ -244,11 +275,11 @@ void PagedStream::setFetchMoreArmed(bool armed)
     fetchMoreIfDue();
 }
 
-// Every item is built as soon as its document loads, so the last loaded item
-// is always built: the next page is due whenever it is armed and more remain.
+// Once every loaded item is built, the next page is due whenever it is armed
+// and more remain.
 void PagedStream::fetchMoreIfDue()
 {
-    if (!fetchMoreArmed_ || !hasMore() || order_.isEmpty())
+    if (!fetchMoreArmed_ || !hasMore() || order_.isEmpty() || buildMore_.isActive())
         return;
     fetchNextPage();
     fetchMoreArmed_ = false;

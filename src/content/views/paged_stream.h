@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <functional>
 
@@ -18,7 +19,9 @@ namespace oravel {
 // above or below it, when the view is resized and when the theme or language
 // changes the items' heights. Scrolled to within a fifth of the window's
 // height of the end, the next page is armed; it is asked for once the last
-// loaded item is built and more remain.
+// loaded item is built and more remain. A page that arrives under a list
+// already on show is built a few items per frame, so scrolling never waits
+// for a whole page.
 //
 // The column stacks its items itself, each at the height it has for the
 // column's width. That height is kept: an item is measured again only when
@@ -81,6 +84,7 @@ private:
         int height = 0;
     };
 
+    int unbuiltTail(const QList<Entry>& entries) const;
     int itemWidth() const;
     void measure(Item& item, int width);
     void layOut();
@@ -106,6 +110,7 @@ private:
     bool layOutAgain_ = false;
     bool fetchMoreArmed_ = false;
     std::function<void()> onFetchMore_;
+    QTimer buildMore_;  // builds the rest of a page in the next frame
 };
 
 }  // namespace oravel
