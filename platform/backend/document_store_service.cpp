@@ -148,9 +148,11 @@ QCoro::Task<QList<core::Document>> DocumentStoreService::query(core::Query query
     QList<core::Document> documents;
     try {
         const QJsonObject body{{QStringLiteral("structuredQuery"), core::RestCodec::encodeStructuredQuery(query)}};
+        // Read before the wait: the service may be gone when the answer comes
+        // (a transport closing fails its requests at once).
+        const core::DatabaseName database = this->database();
         const QJsonValue answer = co_await connection_.transport().send(
             RestTransport::Request::post(QUrl(parentUrl(query.parent) + QStringLiteral(":runQuery")), body));
-        const core::DatabaseName database = this->database();
         QHash<QString, qsizetype> knownByName;
         knownByName.reserve(known.size());
         for (qsizetype i = 0; i < known.size(); ++i)

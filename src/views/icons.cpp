@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTransform>
 
 namespace oravel {
 
@@ -58,6 +59,11 @@ QPixmap Icons::tintedSvg(const QString& file, const QColor& color, QSize size, q
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), color);
     return pixmap;
+}
+
+QPixmap Icons::directed(const QPixmap& pixmap, Qt::LayoutDirection direction)
+{
+    return direction == Qt::RightToLeft ? pixmap.transformed(QTransform().scale(-1, 1)) : pixmap;
 }
 
 QPixmap Icons::pixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio)

@@ -15,6 +15,9 @@ public:
     static bool exists(const QString& name);
     static QPixmap pixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio = 2.0);
     static QIcon icon(const QString& name, const QColor& color, int size = 24);
+    // Icons that point the way text runs (arrows, send) turned for
+    // right-to-left layouts.
+    static QPixmap directed(const QPixmap& pixmap, Qt::LayoutDirection direction);
     // A copy of an icon's SVG filled with one colour, written once per colour
     // to a folder that lives as long as the process; for style sheets, which
     // take images by file name.

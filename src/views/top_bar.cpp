@@ -49,11 +49,6 @@ AccountService* accounts()
     return PluginRegistry::global().find<AccountService>();
 }
 
-QPixmap directed(const QPixmap& pixmap, Qt::LayoutDirection direction)
-{
-    return direction == Qt::RightToLeft ? pixmap.transformed(QTransform().scale(-1, 1)) : pixmap;
-}
-
 // Menu entries in a token colour at size 14, weight 500.
 void emphasize(QPushButton* item, ColorToken color)
 {
@@ -276,13 +271,13 @@ void TopBar::retint()
     const ThemeTokens& t = Theme::tokens();
     menuButton_->setIcon(Icons::icon(QStringLiteral("more_vert"), t.topBarForeground, iconSize));
     if (defaultLeading_)
-        defaultLeading_->setIcon(QIcon(directed(Icons::pixmap(defaultLeadingIcon_, t.topBarForeground, iconSize), layoutDirection())));
+        defaultLeading_->setIcon(QIcon(Icons::directed(Icons::pixmap(defaultLeadingIcon_, t.topBarForeground, iconSize), layoutDirection())));
     if (menu_) {
         if (auto* arrow = menu_->findChild<QLabel*>(QStringLiteral("topBarProfileArrow"))) {
             // The arrow takes the colour the style gives the entry's text.
             arrow->parentWidget()->ensurePolished();
             const QColor color = arrow->parentWidget()->palette().color(QPalette::ButtonText);
-            arrow->setPixmap(directed(Icons::pixmap(QStringLiteral("arrow_forward_ios"), color, arrowSize), layoutDirection()));
+            arrow->setPixmap(Icons::directed(Icons::pixmap(QStringLiteral("arrow_forward_ios"), color, arrowSize), layoutDirection()));
         }
     }
 }

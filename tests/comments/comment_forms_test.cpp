@@ -5,6 +5,7 @@
 
 #include "app/navigator_key.h"
 #include "app/router.h"
+#include "content/comments/forms/comment_form_actions.h"
 #include "content/comments/forms/reply_form.h"
 #include "content/comments/forms/response_form.h"
 #include "content/comments/views/comment_stream.h"
@@ -273,6 +274,19 @@ TEST_F(CommentFormsTest, AConfirmedDiscardEmptiesTheResponseFormWhichStays)
     EXPECT_EQ(app_->router().currentPage(), page);
     QTest::qWait(600);
     EXPECT_FALSE(services->preferences().contains(responseDraft));
+}
+
+// The send arrow points the way the text runs: to the left in Arabic.
+TEST_F(CommentFormsTest, TheSendArrowPointsTheWayTheTextRuns)
+{
+    CommentFormActions actions({}, {});
+    const auto* send = actions.findChild<QToolButton*>(QStringLiteral("sendButton"));
+    ASSERT_NE(send, nullptr);
+    const QImage leftToRight = send->icon().pixmap(24).toImage();
+    actions.setLayoutDirection(Qt::RightToLeft);
+    const QImage rightToLeft = send->icon().pixmap(24).toImage();
+    EXPECT_NE(rightToLeft, leftToRight);
+    EXPECT_EQ(rightToLeft, leftToRight.mirrored(true, false));
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ void CommentFormActions::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
         retext();
+    else if (event->type() == QEvent::LayoutDirectionChange)
+        restyle();  // the send arrow points the way the text runs
     QWidget::changeEvent(event);
 }
 
@@ -61,7 +63,8 @@ void CommentFormActions::retext()
 
 void CommentFormActions::restyle()
 {
-    send_->setIcon(Icons::icon(QStringLiteral("send"), Theme::tokens().primary, sendIconPx));
+    send_->setIcon(QIcon(Icons::directed(Icons::pixmap(QStringLiteral("send"), Theme::tokens().primary, sendIconPx),
+                                         layoutDirection())));
 }
 
 }  // namespace oravel
