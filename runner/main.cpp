@@ -1,5 +1,6 @@
 #include "command_line_info.h"
 #include "generated_plugin_registrant.h"
+#include "heap_arenas.h"
 #include "main_window.h"
 #include "quit_on_signal.h"
 
@@ -15,6 +16,7 @@ void oravelEnableSecureRestorableState();
 
 int main(int argc, char* argv[])
 {
+    oravel::shareOneHeapArena();
     if (const auto exitCode = oravel::CommandLineInfo::answer(argc, argv))
         return *exitCode;
 

@@ -16,6 +16,7 @@
 // arriving and its cards being built). Above 16 ms a frame is missed.
 
 #include "generated_plugin_registrant.h"
+#include "heap_arenas.h"
 #include "main_window.h"
 
 #include "common/bench_report.h"
@@ -151,6 +152,7 @@ private:
 
 int runApp(int argc, char* argv[], int wantedCards)
 {
+    oravel::shareOneHeapArena();  // as the app's own main does
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Oravel"));
     QApplication::setOrganizationName(QStringLiteral("Oravel"));
