@@ -1,4 +1,5 @@
 #include "auth_fixture.h"
+#include "serve_in_background.h"
 
 #include "app/app.h"
 #include "app/router.h"
@@ -451,7 +452,7 @@ public:
                                  "application/json");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = oravel::testing::serveInBackground(server_);
     }
     ~TrackerStandIn()
     {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/schema.h"
+#include "serve_in_background.h"
 #include "services_fixture.h"
 
 namespace oravel::backend::testing {
@@ -243,7 +244,7 @@ class FakeGitHub {
       res.set_content(R"({"html_url":"https://github.example/o/r/issues/7","number":7})", "application/json");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = oravel::testing::serveInBackground(server_);
   }
   ~FakeGitHub() {
     server_.stop();

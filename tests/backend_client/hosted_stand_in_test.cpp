@@ -6,6 +6,7 @@
 #include "platform/backend/functions_service.h"
 #include "platform/backend/request_credentials.h"
 #include "platform/backend/session_store.h"
+#include "serve_in_background.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ public:
         answer("/v1/token", R"({"id_token":"id-2","refresh_token":"r-2","expires_in":"3600"})");
         answer(R"(/functions/\w+)", R"({"result":null})");
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = oravel::testing::serveInBackground(server_);
     }
     ~HostedStandIn()
     {

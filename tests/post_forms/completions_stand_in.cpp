@@ -1,4 +1,5 @@
 #include "completions_stand_in.h"
+#include "serve_in_background.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +24,7 @@ CompletionsStandIn::CompletionsStandIn()
     // One request per connection: stopping does not wait out an idle keep-alive.
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = oravel::testing::serveInBackground(server_);
 }
 
 CompletionsStandIn::~CompletionsStandIn()
