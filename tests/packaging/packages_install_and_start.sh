@@ -35,7 +35,7 @@ done
 for needed in libqt6core6 libsqlite3-0 adduser init-system-helpers; do
   [[ $server_depends == *"$needed"* ]] || fail "oravel-server does not depend on $needed: $server_depends"
 done
-dpkg-deb -I "$server_deb" postinst | grep -q "adduser --system" || fail "oravel-server does not create its user"
+dpkg-deb -I "$server_deb" postinst | grep "adduser --system" >/dev/null || fail "oravel-server does not create its user"
 
 step "unpacking into a private root"
 # Unpack both into one root: they share no file.
@@ -55,7 +55,7 @@ appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.oravel.Ora
 for size in 16 24 32 48 64 128 256 512; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/org.oravel.Oravel.png
   [ -s "$icon" ] || fail "no ${size} px icon"
-  file "$icon" | grep -q "$size x $size" || fail "the ${size} px icon is $(file -b "$icon")"
+  file "$icon" | grep "$size x $size" >/dev/null || fail "the ${size} px icon is $(file -b "$icon")"
 done
 [ -s "$prefix/share/icons/hicolor/scalable/apps/org.oravel.Oravel.svg" ] || fail "no scalable icon"
 unit=$(find "$root" -name oravel-server.service | head -1)
@@ -67,13 +67,17 @@ grep -q "^ExecStart=/.*/bin/oravel-server serve --data /var/lib/oravel-server" "
 step "asking for help and version"
 # The installed programs answer --help and --version without a display.
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/oravel" --version | grep -Eq '^oravel [0-9]+\.[0-9]+\.[0-9]+$' || fail "oravel --version"
-env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/oravel" --help | grep -q "Usage: oravel" || fail "oravel --help"
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/oravel" --help | grep "Usage: oravel" >/dev/null || fail "oravel --help"
 "$prefix/bin/oravel-server" --version | grep -Eq '^oravel-server [0-9]+\.[0-9]+\.[0-9]+$' || fail "oravel-server --version"
-"$prefix/bin/oravel-server" --help | grep -q "oravel-server serve" || fail "oravel-server --help"
+"$prefix/bin/oravel-server" --help | grep "oravel-server serve" >/dev/null || fail "oravel-server --help"
 
-# The installed libraries are the ones loaded, not the build tree's.
-ldd "$prefix/bin/oravel" | grep -q "$root.*liboravel_core" || fail "the app does not load its installed libraries: $(ldd "$prefix/bin/oravel" | grep oravel)"
-ldd "$prefix/bin/oravel-server" | grep -q "$root.*liboravel_backend" || fail "the server does not load its installed libraries"
+# The installed libraries are the ones loaded, not the build tree's. The
+# listings are read whole first: grep -q stops at its match, and ldd, still
+# writing, would die of a broken pipe and fail the pipeline.
+app_libraries=$(ldd "$prefix/bin/oravel")
+server_libraries=$(ldd "$prefix/bin/oravel-server")
+grep -q "$root.*liboravel_core" <<<"$app_libraries" || fail "the app does not load its installed libraries: $(grep oravel <<<"$app_libraries")"
+grep -q "$root.*liboravel_backend" <<<"$server_libraries" || fail "the server does not load its installed libraries: $(grep oravel <<<"$server_libraries")"
 
 step "starting the installed server"
 # The installed server answers on a loopback port the OS picks.
