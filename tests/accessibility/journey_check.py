@@ -10,7 +10,7 @@ import tempfile
 
 import pyatspi
 
-from oravel_a11y import (App, Member, Story, StepFailed, open_card, publish_story, respond, run,
+from oravel_a11y import (LOCALES, App, Member, Story, StepFailed, open_card, publish_story, respond, run,
                          sign_out, sign_up, top_card, walk)
 
 ROLE = pyatspi
@@ -54,7 +54,7 @@ def journey(app):
 def main():
     binary, artifacts = sys.argv[1:3]
     home = tempfile.mkdtemp(prefix="oravel-journey-")
-    app = App(binary, home, artifacts, {"LANGUAGE": "en", "LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"})
+    app = App(binary, home, artifacts, LOCALES["en"])
     return run(app, lambda: journey(app))
 
 

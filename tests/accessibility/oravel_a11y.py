@@ -5,6 +5,7 @@ import html
 import os
 import re
 import subprocess
+import tempfile
 import time
 import urllib.request
 
@@ -101,6 +102,22 @@ def dump(node, depth=0, out=None):
         dump(child, depth + 1, lines)
     return lines
 
+
+
+# The locale each run's app is started in.
+LOCALES = {
+    "en": {"LANGUAGE": "en", "LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"},
+    "ar": {"LANGUAGE": "ar", "LANG": "ar_EG.UTF-8", "LC_ALL": "ar_EG.UTF-8"},
+}
+
+
+def seeded_home(server, prefix, *seed_options):
+    """A private home folder whose embedded backend holds generated members,
+    posts and comments (`oravel-server seed` options)."""
+    home = tempfile.mkdtemp(prefix=prefix)
+    data = os.path.join(home, "data", "Oravel", "Oravel", "backend")
+    subprocess.run([server, "seed", "--data", data, *seed_options], check=True, stdout=subprocess.DEVNULL)
+    return home
 
 class App:
     """The app started with a private data and configuration folder."""

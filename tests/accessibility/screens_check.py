@@ -8,13 +8,11 @@ usage: screens_check.py APP SERVER ARTIFACTS"""
 import json
 import os
 import re
-import subprocess
 import sys
-import tempfile
 
 import pyatspi
 
-from oravel_a11y import App, StepFailed, check_screen, do_action, open_card, run
+from oravel_a11y import LOCALES, App, StepFailed, check_screen, do_action, open_card, run, seeded_home
 
 ROLE = pyatspi
 # A coordinate as members write it, in brackets: "(62.79, 11.19)", "(N 43.84 E 5.98)".
@@ -22,10 +20,7 @@ COORDINATE = re.compile(r"^[\[(].*\d.*[\])]$")
 TRANSLATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "translations")
 
 
-def seed(server, home):
-    data = os.path.join(home, "data", "Oravel", "Oravel", "backend")
-    subprocess.run([server, "seed", "--data", data, "--posts", "6", "--members", "4"],
-                   check=True, stdout=subprocess.DEVNULL)
+SEED = ("--posts", "6", "--members", "4")
 
 
 def texts(language):
@@ -54,10 +49,8 @@ def english_left_in(app, screen, arabic, english):
 def arabic_screens(binary, server, artifacts, faults):
     """The home list and a form with the interface in Arabic: every name a
     reader hears is Arabic, and the tree holds up as in English."""
-    home = tempfile.mkdtemp(prefix="oravel-a11y-ar-")
-    seed(server, home)
-    app = App(binary, home, os.path.join(artifacts, "ar"),
-              {"LANGUAGE": "ar", "LANG": "ar_EG.UTF-8", "LC_ALL": "ar_EG.UTF-8"})
+    home = seeded_home(server, "oravel-a11y-ar-", *SEED)
+    app = App(binary, home, os.path.join(artifacts, "ar"), LOCALES["ar"])
     ar, en = texts("ar"), texts("en")
 
     def screens():
@@ -82,9 +75,8 @@ def arabic_screens(binary, server, artifacts, faults):
 
 def main():
     binary, server, artifacts = sys.argv[1:4]
-    home = tempfile.mkdtemp(prefix="oravel-a11y-")
-    seed(server, home)
-    app = App(binary, home, artifacts, {"LANGUAGE": "en", "LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"})
+    home = seeded_home(server, "oravel-a11y-", *SEED)
+    app = App(binary, home, artifacts, LOCALES["en"])
     faults = []
 
     def signed_out_screens():

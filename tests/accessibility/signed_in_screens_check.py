@@ -6,15 +6,12 @@ controls sharing a name, or a control reachable behind a dialog or menu.
 
 usage: signed_in_screens_check.py APP SERVER ARTIFACTS"""
 
-import os
-import subprocess
 import sys
-import tempfile
 
 import pyatspi
 
-from oravel_a11y import (App, Member, Story, StepFailed, check_screen, do_action, fill_story, go_home, open_card,
-                         respond, responses_panel, run, sign_in, sign_out, sign_up, top_card, walk)
+from oravel_a11y import (LOCALES, App, Member, Story, StepFailed, check_screen, do_action, fill_story, go_home, open_card,
+                         respond, responses_panel, run, sign_in, sign_out, seeded_home, sign_up, top_card, walk)
 
 ROLE = pyatspi
 AUTHOR = Member("sky.watcher@example.com", "Amber-lights-7", "sky_watcher", "Sky Watcher")
@@ -23,12 +20,6 @@ STORY = Story("A hum under the lake",
               "the north shore of Lake Bala, Wales",
               "3 March 2026, just before dawn",
               "A low hum rose from the water and the fish all turned the same way for a minute.")
-
-
-def seed(server, home):
-    data = os.path.join(home, "data", "Oravel", "Oravel", "backend")
-    subprocess.run([server, "seed", "--data", data, "--posts", "4", "--members", "3", "--responses-per-post", "3",
-                    "--replies-per-response", "2"], check=True, stdout=subprocess.DEVNULL)
 
 
 def comment_groups(app, prefix=""):
@@ -152,9 +143,9 @@ def collapse_screens(app, faults):
 
 def main():
     binary, server, artifacts = sys.argv[1:4]
-    home = tempfile.mkdtemp(prefix="oravel-a11y-signed-in-")
-    seed(server, home)
-    app = App(binary, home, artifacts, {"LANGUAGE": "en", "LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"})
+    home = seeded_home(server, "oravel-a11y-signed-in-", "--posts", "4", "--members", "3",
+                       "--responses-per-post", "3", "--replies-per-response", "2")
+    app = App(binary, home, artifacts, LOCALES["en"])
     faults = []
 
     def script():
