@@ -297,6 +297,29 @@ TEST_F(PostElements, ABodysHeightForAWidthIsTheHeightItHasShownThere)
     }
 }
 
+// A body fits the column it is in: a word longer than the column (a long
+// web link) neither widens the column nor leaves the body a height other
+// than its text's at the width it got.
+TEST_F(PostElements, ABodyFitsItsColumnWhateverTheLengthOfItsWords)
+{
+    Post post = asPost(readPost(postDocument("news")));
+    post.body = QStringLiteral("See https://example.org/%1 for more. ").arg(QString(300, QLatin1Char('a'))).repeated(3);
+    for (const std::optional<int> maxLines : {std::optional<int>(8), std::optional<int>()}) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* body = new Body(post, false, maxLines, &window);
+        layout->addWidget(body);
+        layout->addStretch();
+        window.resize(300, 900);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.width(), 300);
+        EXPECT_LE(body->width(), 300);
+        EXPECT_TRUE(waitUntil([&] { return body->height() == body->heightForWidth(body->width()); }, 1000))
+            << body->height() << " for " << body->heightForWidth(body->width());
+    }
+}
+
 TEST_F(PostElements, BodyLinksAreDrawnInTheThemesYellowWithoutUnderline)
 {
     Post post = asPost(readPost(postDocument("news")));

@@ -86,6 +86,21 @@ int Body::heightForWidth(int width) const
     return height;
 }
 
+QSize Body::minimumSizeHint() const
+{
+    const_cast<Body*>(this)->ensurePolished();
+    const QMargins margins = contentsMargins();
+    const QFontMetrics metrics = fontMetrics();
+    return {4 * metrics.averageCharWidth() + 2 * margin() + margins.left() + margins.right(),
+            metrics.lineSpacing() + 2 * margin() + margins.top() + margins.bottom()};
+}
+
+QSize Body::sizeHint() const
+{
+    const QSize least = minimumSizeHint();
+    return {qMax(least.width(), qMin(80 * fontMetrics().averageCharWidth(), maximumWidth())), least.height()};
+}
+
 // The label's own sum for rich, word-wrapped text: its document (no margin,
 // the view's font, wrapped at the width less the margins) plus the margins.
 // A document made for the question and dropped after it costs far less than

@@ -32,6 +32,14 @@ public:
     bool isCut() const { return cut_; }
 
     int heightForWidth(int width) const override;
+    // A word-wrapped label works its hints out by laying its whole text out
+    // three times (on one line, a word a line and at a guessed width) after
+    // each change of text. A body always sits in a column that gives it its
+    // width and asks heightForWidth for its height, so its hints lay nothing
+    // out: it shrinks to a few characters, prefers about 80, and is one line
+    // high until a width is known.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
     // The text shown for a body in the current interface language.
     static QString textFor(const QString& body, const std::optional<Translated>& translated, bool translate);
