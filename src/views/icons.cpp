@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <QTransform>
 
@@ -68,7 +69,15 @@ QPixmap Icons::directed(const QPixmap& pixmap, Qt::LayoutDirection direction)
 
 QPixmap Icons::pixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio)
 {
-    return tintedSvg(path(name), color, QSize(size, size), devicePixelRatio);
+    // Controls ask for their icon at every paint; the bundled pictures never
+    // change, so each is drawn once per colour, size and pixel ratio.
+    const QString key = QStringLiteral("oravel-icon:%1:%2:%3:%4").arg(name, color.name(QColor::HexArgb)).arg(size).arg(devicePixelRatio);
+    QPixmap drawn;
+    if (QPixmapCache::find(key, &drawn))
+        return drawn;
+    drawn = tintedSvg(path(name), color, QSize(size, size), devicePixelRatio);
+    QPixmapCache::insert(key, drawn);
+    return drawn;
 }
 
 QIcon Icons::icon(const QString& name, const QColor& color, int size)

@@ -7,12 +7,14 @@
 #include "theme/fonts.h"
 #include "views/adaptive_button.h"
 #include "views/adaptive_icon.h"
+#include "views/icons.h"
 #include "views/link_text_view.h"
 #include "views/logo_mark.h"
 #include "views/logo_type.h"
 #include "views/subtitle.h"
 
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -80,6 +82,29 @@ TEST(AdaptiveIcon, ShowsTheAppleGlyphOnApplePlatformsOnly)
 #else
     EXPECT_EQ(icon.iconName(), QStringLiteral("share"));
 #endif
+}
+
+// Icons are drawn once and kept: asked for again, an icon still comes in the
+// colour, size and pixel ratio asked for.
+TEST(Icons, EachColourAndSizeIsDrawnAsAskedForAlsoWhenKept)
+{
+    const auto inkOf = [](const QPixmap& pixmap) {
+        const QImage image = pixmap.toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    return QColor(image.pixel(x, y));
+        return QColor();
+    };
+    const QString name = QStringLiteral("translate");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(inkOf(Icons::pixmap(name, Qt::red, 18)), QColor(Qt::red)) << round;
+        EXPECT_EQ(inkOf(Icons::pixmap(name, Qt::blue, 18)), QColor(Qt::blue)) << round;
+        EXPECT_EQ(Icons::pixmap(name, Qt::red, 24, 1.0).size(), QSize(24, 24)) << round;
+        EXPECT_EQ(Icons::pixmap(name, Qt::red, 24, 2.0).size(), QSize(48, 48)) << round;
+        EXPECT_EQ(Icons::pixmap(name, Qt::red, 24, 2.0).devicePixelRatio(), 2.0) << round;
+    }
+    EXPECT_TRUE(Icons::pixmap(QStringLiteral("no-such-icon"), Qt::red, 18).toImage().pixelColor(9, 9).alpha() == 0);
 }
 
 TEST(AdaptiveButton, ATapAnywhereInItsAreaRunsTheAction)
