@@ -65,8 +65,9 @@ QStringList ids(int from, int to)
 }
 
 // The first page is built at once; a page arriving under the shown list is
-// built over several turns of the event loop, in order, each item once, and
-// the next page is not asked for until the last loaded item is built.
+// built from the next frame on, over several turns of the event loop, in
+// order, each item once, and the next page is not asked for until the last
+// loaded item is built.
 TEST(PagedStreamTest, APageArrivingUnderAShownListIsBuiltAFewItemsPerFrame)
 {
     SlowStream stream;
@@ -78,7 +79,8 @@ TEST(PagedStreamTest, APageArrivingUnderAShownListIsBuiltAFewItemsPerFrame)
     stream.setFetchMoreArmed(true);
     EXPECT_EQ(stream.fetches, 1);
     stream.setIds(ids(0, 24));
-    EXPECT_GT(stream.count(), 8);
+    EXPECT_EQ(stream.count(), 8);  // reading the page was this frame's work
+    ASSERT_TRUE(waitUntil([&] { return stream.count() > 8; }));
     EXPECT_LT(stream.count(), 24);
     stream.setFetchMoreArmed(true);  // scrolled near the end while the page is being built
     EXPECT_EQ(stream.fetches, 1);

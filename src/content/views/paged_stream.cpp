@@ -73,7 +73,7 @@ PagedStream::PagedStream(QString listId, QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PagedStream::armNearEnd);
     buildMore_.setSingleShot(true);
     buildMore_.setInterval(frameMs);
-    connect(&buildMore_, &QTimer::timeout, this, &PagedStream::refresh);
+    connect(&buildMore_, &QTimer::timeout, this, &PagedStream::buildMore);
 }
 
 // Where the entries no item was built for yet begin, when they are all at the
@@ -100,13 +100,18 @@ void PagedStream::refresh()
     QList<QWidget*> added;
     // Tab order and places change from the first item that is new or moved.
     int changedFrom = -1;
-    // A list already on show builds a new page's items a few per frame.
+    // A list already on show builds a new page's items a few per frame,
+    // from the frame after the page arrived: reading the answer was that
+    // frame's work.
     const int spreadFrom = column_->isVisible() && !order_.isEmpty() ? unbuiltTail(entries) : int(entries.size());
+    const bool continuing = continuing_;
+    continuing_ = false;
     QElapsedTimer building;
     building.start();
     buildMore_.stop();
     for (int index = 0; index < entries.size(); ++index) {
-        if (index > spreadFrom && building.elapsed() >= buildBudgetMs) {
+        const bool due = index == spreadFrom ? !continuing : index > spreadFrom && building.elapsed() >= buildBudgetMs;
+        if (due) {
             buildMore_.start();
             break;
         }
@@ -157,6 +162,12 @@ void PagedStream::refresh()
     if (changedFrom >= 0)
         chainFocus(changedFrom);
     fetchMoreIfDue();
+}
+
+void PagedStream::buildMore()
+{
+    continuing_ = true;
+    refresh();
 }
 
 int PagedStream::itemWidth() const

@@ -85,6 +85,8 @@ private:
     };
 
     int unbuiltTail(const QList<Entry>& entries) const;
+    // Builds the next few items of a page under way.
+    void buildMore();
     int itemWidth() const;
     void measure(Item& item, int width);
     void layOut();
@@ -111,6 +113,7 @@ private:
     bool fetchMoreArmed_ = false;
     std::function<void()> onFetchMore_;
     QTimer buildMore_;  // builds the rest of a page in the next frame
+    bool continuing_ = false;  // this refresh goes on with a page under way
 };
 
 }  // namespace oravel
