@@ -7,8 +7,8 @@
 // 10,000-character body, then runs the app's start-up offscreen and measures:
 //
 //  - opening the post with 200 responses: from the push a card's title makes
-//    to the post card painted, and to the first response painted (median and
-//    longest over the openings);
+//    to the post card painted, and to the first response painted in the
+//    responses panel, opened at once (median and longest over the openings);
 //  - another client's response (written by the server itself, as another
 //    app's write lands) until it is painted in the open page;
 //  - scrolling the long post a little every 16 ms frame, in a waiting event
@@ -198,13 +198,40 @@ oravel::AnyPost loadPost(const QString& id)
     return post.value();
 }
 
+// The detail page of a post once it is shown (closed ones may still be on
+// their way out); null after the time-out.
+oravel::PostDetailPage* shownPage(const QString& postId)
+{
+    QPointer<oravel::PostDetailPage> page;
+    waitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (auto* candidate : top->findChildren<oravel::PostDetailPage*>())
+                if (candidate->isVisible() && oravel::asPost(candidate->post()).postId == postId)
+                    page = candidate;
+        return !page.isNull();
+    });
+    return page;
+}
+
+// Pushes a post's page and opens its responses panel at once, as a reader
+// who came for the responses taps it: collapsed, the panel shows only the
+// count and the form, so no response is drawn.
+oravel::PostDetailPage* openWithResponses(const oravel::AnyPost& post)
+{
+    oravel::Navigator::push(oravel::Routes::post(post, false));
+    oravel::PostDetailPage* page = shownPage(oravel::asPost(post).postId.value_or(QString()));
+    if (page)
+        page->panel()->setPosition(oravel::SlidingPanel::snapPoint);
+    return page;
+}
+
 void measureOpenings(PaintWatch& watch, int openings)
 {
     const oravel::AnyPost post = loadPost(discussedPost);
     Figures toPost, toResponse;
     for (int i = 0; i < openings; ++i) {
         watch.arm();
-        oravel::Navigator::push(oravel::Routes::post(post, false));
+        openWithResponses(post);
         if (!waitFor([&] { return watch.postMs >= 0 && watch.responseMs >= 0; })) {
             line(QStringLiteral("opening %1 timed out").arg(i));
             return;
@@ -224,7 +251,7 @@ void measureOpenings(PaintWatch& watch, int openings)
 void measureLiveResponses(PaintWatch& watch, int count)
 {
     const oravel::AnyPost post = loadPost(discussedPost);
-    oravel::Navigator::push(oravel::Routes::post(post, false));
+    openWithResponses(post);
     watch.arm();
     waitFor([&] { return watch.responseMs >= 0; });
     waitFor([] { return false; }, 500);
@@ -284,15 +311,7 @@ void measureScrolling()
 {
     const oravel::AnyPost post = loadPost(longPost);
     oravel::Navigator::push(oravel::Routes::post(post, false));
-    QPointer<oravel::PostDetailPage> page;
-    // The page just pushed: the one shown (closed ones may still be on their way out).
-    waitFor([&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            for (auto* candidate : top->findChildren<oravel::PostDetailPage*>())
-                if (candidate->isVisible() && oravel::asPost(candidate->post()).postId == longPost)
-                    page = candidate;
-        return !page.isNull();
-    });
+    QPointer<oravel::PostDetailPage> page = shownPage(longPost);
     waitFor([] { return false; }, 500);
     QScrollArea* area = page->scrollArea();
     QScrollBar* bar = area->verticalScrollBar();
@@ -345,11 +364,8 @@ int hold(int seconds, bool dark, const QString& language, bool panelOpen)
     oravel::Localization::instance().setLanguage(language);
     oravel::Navigator::push(oravel::Routes::post(loadPost(discussedPost), false));
     waitFor([] { return false; }, 1500);
-    if (panelOpen) {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* page = top->findChild<oravel::PostDetailPage*>())
-                page->panel()->animateTo(oravel::SlidingPanel::snapPoint);
-    }
+    if (oravel::PostDetailPage* page = panelOpen ? shownPage(discussedPost) : nullptr)
+        page->panel()->animateTo(oravel::SlidingPanel::snapPoint);
     waitFor([] { return false; }, seconds * 1000);
     return 0;
 }
