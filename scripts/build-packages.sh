@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+source scripts/build-cache.sh
 cmake -S . -B build/package -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX=/usr -DORAVEL_BUILD_TESTS=OFF -DORAVEL_BUILD_BENCHMARKS=OFF
 cmake --build build/package

@@ -9,6 +9,7 @@ scripts/install-deps.sh
 start=$SECONDS
 # ccache keeps compiled objects between builds and clones, so a second
 # run compiles only what changed.
+source scripts/build-cache.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_BUILD_TYPE=Debug -DORAVEL_SANITIZE=ON
 cmake --build build/test
 built=$SECONDS
