@@ -20,8 +20,8 @@ namespace oravel {
 // changes the items' heights. Scrolled to within a fifth of the window's
 // height of the end, the next page is armed; it is asked for once the last
 // loaded item is built and more remain. A page that arrives under a list
-// already on show is built a few items per frame, so scrolling never waits
-// for a whole page.
+// already on show is built a few items per frame, from the frame after it
+// arrived, so scrolling never waits for a whole page.
 //
 // The column stacks its items itself, each at the height it has for the
 // column's width. That height is kept: an item is measured again only when

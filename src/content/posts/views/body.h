@@ -36,8 +36,8 @@ public:
     // three times (on one line, a word a line and at a guessed width) after
     // each change of text. A body always sits in a column that gives it its
     // width and asks heightForWidth for its height, so its hints lay nothing
-    // out: it shrinks to a few characters, prefers about 80, and is one line
-    // high until a width is known.
+    // out: it shrinks to a few characters, prefers about 80, and gives one
+    // line as its height, its real height being heightForWidth's.
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
 
