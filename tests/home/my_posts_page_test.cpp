@@ -197,6 +197,8 @@ TEST_F(MyPostsPageTest, WithNoPostsItInvitesAFirstStoryOrAsksToCheckTheInternet)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostList::State::Empty; }));
     EXPECT_EQ(qobject_cast<QLabel*>(page->shownView())->text(), i18n("posts.yourFirstStory"));
+    // The count is looked up apart from the list and may answer after it.
+    ASSERT_TRUE(waitUntil([&] { return page->postCount().has_value(); }));
     EXPECT_EQ(page->countLabel()->text(), i18n("userProfile.posts", 0));
 
     services->embedded().stop();
