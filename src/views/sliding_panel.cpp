@@ -72,9 +72,15 @@ void SlidingPanel::setCollapsedHeight(int height)
     place();
 }
 
+int SlidingPanel::collapsedHeight() const
+{
+    return qMax(collapsed_, minimumSizeHint().height());
+}
+
 int SlidingPanel::currentHeight() const
 {
-    return collapsed_ + int(std::lround(position_ * (openHeight() - collapsed_)));
+    const int collapsed = collapsedHeight();
+    return collapsed + int(std::lround(position_ * (openHeight() - collapsed)));
 }
 
 void SlidingPanel::setPosition(double position)
@@ -126,6 +132,16 @@ bool SlidingPanel::inDragArea(const QPoint& pos) const
     return pos.y() <= headerBottom;
 }
 
+// What the body needs may change (a field grows with its text); the panel
+// follows at once.
+bool SlidingPanel::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return handled;
+}
+
 bool SlidingPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
@@ -172,8 +188,8 @@ void SlidingPanel::mouseMoveEvent(QMouseEvent* event)
     const int dy = pressPos_.y() - mapToParent(event->position().toPoint()).y();
     if (std::abs(dy) >= dragThreshold)
         dragged_ = true;
-    if (dragged_ && openHeight() > collapsed_)
-        setPosition(pressPosition_ + double(dy) / (openHeight() - collapsed_));
+    if (dragged_ && openHeight() > collapsedHeight())
+        setPosition(pressPosition_ + double(dy) / (openHeight() - collapsedHeight()));
     event->accept();
 }
 

@@ -27,11 +27,14 @@ public:
     void setPosition(double position);
     void animateTo(double position);
     int currentHeight() const;
-    int collapsedHeight() const { return collapsed_; }
+    // The height asked for, or more when the header and what the body needs
+    // at the least would not fit in it: collapsed, the panel still shows
+    // them whole.
+    int collapsedHeight() const;
     int openHeight() const;
     // The fully open height follows the window; the panel keeps its position.
     void setOpenHeight(int height);
-    // The collapsed height follows the text size, so what it shows is not cut.
+    // The least height it collapses to (see collapsedHeight).
     void setCollapsedHeight(int height);
     bool isAnimating() const;
 
@@ -42,6 +45,7 @@ signals:
     void positionChanged(double position);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -68,6 +68,34 @@ TEST_F(SlidingPanelTest, ADragSettlesAtTheNearestStop)
     EXPECT_EQ(SlidingPanel::nearestStop(0.81), 1.0);
 }
 
+// Collapsed, the panel keeps its header and what its body needs at the least
+// whole, also when that grows while it is shown, and opens from there.
+TEST(SlidingPanel, ACollapsedPanelNeverCutsWhatItsBodyNeeds)
+{
+    QWidget page;
+    page.resize(400, 800);
+    auto* panel = new SlidingPanel(&page, 100, 700);
+    panel->setHeader(new QLabel(QStringLiteral("Responses")));
+    auto* body = new QWidget;
+    body->setMinimumHeight(150);
+    panel->setBody(body);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_GT(panel->collapsedHeight(), 150);
+    EXPECT_EQ(panel->height(), panel->collapsedHeight());
+    EXPECT_EQ(panel->geometry().bottom(), page.rect().bottom());
+    EXPECT_GE(body->height(), 150);
+
+    body->setMinimumHeight(220);
+    ASSERT_TRUE(waitUntil([&] { return panel->height() > 220 && panel->height() == panel->collapsedHeight(); }, 1000))
+        << panel->height() << " for " << panel->collapsedHeight();
+    EXPECT_EQ(panel->geometry().bottom(), page.rect().bottom());
+    EXPECT_GE(body->height(), 220);
+
+    panel->setPosition(1.0);
+    EXPECT_EQ(panel->height(), 700);
+}
+
 TEST(ExpandablePanel, OpensAndClosesItsBodyOver200Ms)
 {
     QWidget page;

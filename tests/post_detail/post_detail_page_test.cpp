@@ -6,6 +6,7 @@
 #include "content/comments/forms/response_form.h"
 #include "content/comments/views/response_stream.h"
 #include "content/forms/body_form_field.h"
+#include "content/forms/discard_button.h"
 #include "content/posts/models/reading_progress.h"
 #include "content/posts/pages/post_by_id_page.h"
 #include "content/posts/pages/post_detail_page.h"
@@ -211,27 +212,47 @@ TEST_F(PostDetailPageTest, ClosingByAnyWayReturnsTheTranslateFlag)
     }
 }
 
-TEST_F(PostDetailPageTest, AtTheLargestTextSizeTheCollapsedPanelGrowsSoItsFormIsNotCut)
+// The collapsed panel is never so low that the response form at its foot is
+// cut or squeezed: the field stays whole above the discard and send row at
+// every text size, also while it grows with a long draft.
+TEST_F(PostDetailPageTest, TheCollapsedPanelKeepsTheResponseFormWholeAtEveryTextSize)
 {
     seedPost();
     PostDetailPage* page = openPost();
     ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }));
     SlidingPanel* panel = page->panel();
-    DisplayPreferences::instance().setTextSize(DisplayPreferences::largestTextSize, &services->preferences());
-    QCoreApplication::processEvents();
-    const int grown = PostDetailPage::collapsedPanelHeight * DisplayPreferences::largestTextSize / 100;
-    EXPECT_EQ(panel->currentHeight(), grown);
-    // The response field lies wholly inside the collapsed panel.
     ASSERT_NE(page->responseForm(), nullptr);
-    QWidget* field = page->responseForm()->field()->editor();
+    ResponseForm* form = page->responseForm();
+    QWidget* field = form->field()->editor();
     ASSERT_TRUE(waitUntil([&] { return field->isVisible(); }));
-    const QRect inPanel(field->mapTo(panel, QPoint(0, 0)), field->size());
-    EXPECT_TRUE(panel->rect().contains(inPanel)) << inPanel.y() << "+" << inPanel.height() << " in " << panel->height();
+    const auto expectFormWhole = [&](const char* when) {
+        // The field, the form and the panel each follow in a turn of the loop.
+        EXPECT_TRUE(waitUntil([&] { return form->height() >= form->minimumSizeHint().height(); }, 2000))
+            << when << ": the form has " << form->height() << " of " << form->minimumSizeHint().height();
+        const QRect inPanel(field->mapTo(panel, QPoint(0, 0)), field->size());
+        EXPECT_TRUE(panel->rect().contains(inPanel)) << when << ": " << inPanel.y() << "+" << inPanel.height() << " in " << panel->height();
+        EXPECT_LE(inPanel.bottom(), form->discardButton()->mapTo(panel, QPoint(0, 0)).y()) << when;
+        EXPECT_EQ(panel->geometry().bottom(), panel->parentWidget()->rect().bottom()) << when;
+    };
+
+    EXPECT_GE(panel->currentHeight(), PostDetailPage::collapsedPanelHeight);
+    expectFormWhole("at 100 %");
+    const int atDesignSize = panel->currentHeight();
+    DisplayPreferences::instance().setTextSize(DisplayPreferences::largestTextSize, &services->preferences());
+    ASSERT_TRUE(waitUntil([&] { return panel->currentHeight() > atDesignSize; }, 2000));
+    expectFormWhole("at the largest text size");
+    const int atLargest = panel->currentHeight();
     DisplayPreferences::instance().setTextSize(100, &services->preferences());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(panel->currentHeight(), PostDetailPage::collapsedPanelHeight);
-    const QRect atDesignSize(field->mapTo(panel, QPoint(0, 0)), field->size());
-    EXPECT_TRUE(panel->rect().contains(atDesignSize)) << atDesignSize.y() << "+" << atDesignSize.height() << " in " << panel->height();
+    ASSERT_TRUE(waitUntil([&] { return panel->currentHeight() < atLargest; }, 2000));
+    expectFormWhole("back at 100 %");
+
+    // A draft of several lines (typing would ask a reader who is not signed
+    // in to sign in first).
+    const int before = panel->currentHeight();
+    form->field()->setText(QStringLiteral("Seen from the pier too.\nAnd again.\nAnd again.\nAnd again."));
+    ASSERT_TRUE(waitUntil([&] { return panel->currentHeight() > before; }, 2000));
+    EXPECT_GT(form->field()->shownLines(), 1);
+    expectFormWhole("with a long response");
 }
 
 TEST_F(PostDetailPageTest, ThePanelStartsCollapsedAndOpensToTheWindowLessItsMargin)
@@ -240,7 +261,8 @@ TEST_F(PostDetailPageTest, ThePanelStartsCollapsedAndOpensToTheWindowLessItsMarg
     PostDetailPage* page = openPost();
     ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }));
     SlidingPanel* panel = page->panel();
-    EXPECT_EQ(panel->currentHeight(), PostDetailPage::collapsedPanelHeight);
+    EXPECT_EQ(panel->currentHeight(), panel->collapsedHeight());
+    EXPECT_GE(panel->collapsedHeight(), PostDetailPage::collapsedPanelHeight);
     EXPECT_EQ(panel->openHeight(), qMin(app_->window()->height() - PostDetailPage::panelTopMargin,
                                          panel->parentWidget()->height()));
     page->findChild<QToolButton*>(QStringLiteral("responsesPanelToggle"))->click();

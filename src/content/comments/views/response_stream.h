@@ -35,6 +35,11 @@ public:
     // Whether the signed-in member wrote the post; false when signed out.
     bool isPostAuthor() const { return postAuthor_; }
 
+    // It fills the height it is given and asks none for its width, whatever
+    // it shows: a wrapped invitation would otherwise claim its lines from the
+    // response form below it in a collapsed panel.
+    bool hasHeightForWidth() const override { return false; }
+
     // The header text for a stored count (none when the post has none).
     static QString headerText(std::optional<qint64> count);
     static inline const QString listId = QStringLiteral("ResponseStream");

@@ -208,14 +208,14 @@ void PostDetailPage::buildPanel(QWidget* host)
 }
 
 // Sizes follow the window: open, the panel leaves 170 of it; the list inside
-// is the window less 320. Collapsed, it grows with the text size, so the
-// count and the response field above its foot keep their whole lines.
+// is the window less 320. Collapsed, it is at least 150 high and as high as
+// its header and the whole response form at its foot need, so it grows with
+// the text size and with a long draft, and the list shows only when open.
 void PostDetailPage::fitPanel()
 {
     const int windowHeight = window()->height();
-    const int collapsed = DisplayPreferences::px(collapsedPanelHeight);
-    panel_->setCollapsedHeight(collapsed);
-    panel_->setOpenHeight(qMax(collapsed, windowHeight - panelTopMargin));
+    panel_->setCollapsedHeight(collapsedPanelHeight);
+    panel_->setOpenHeight(qMax(panel_->collapsedHeight(), windowHeight - panelTopMargin));
     if (responses_)
         responses_->setListHeight(qMax(0, windowHeight - listHeightMargin));
 }
