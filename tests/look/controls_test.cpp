@@ -104,7 +104,7 @@ TEST(Icons, EachColourAndSizeIsDrawnAsAskedForAlsoWhenKept)
         EXPECT_EQ(Icons::pixmap(name, Qt::red, 24, 2.0).size(), QSize(48, 48)) << round;
         EXPECT_EQ(Icons::pixmap(name, Qt::red, 24, 2.0).devicePixelRatio(), 2.0) << round;
     }
-    EXPECT_TRUE(Icons::pixmap(QStringLiteral("no-such-icon"), Qt::red, 18).toImage().pixelColor(9, 9).alpha() == 0);
+    EXPECT_EQ(Icons::pixmap(QStringLiteral("no-such-icon"), Qt::red, 18).toImage().pixelColor(9, 9).alpha(), 0);
 }
 
 TEST(AdaptiveButton, ATapAnywhereInItsAreaRunsTheAction)
