@@ -214,8 +214,8 @@ oravel::PostDetailPage* shownPage(const QString& postId)
 }
 
 // Pushes a post's page and opens its responses panel at once, as a reader
-// who came for the responses taps it: collapsed, the panel shows only the
-// count and the form, so no response is drawn.
+// who came for the responses taps it: collapsed, the panel shows only its
+// toggle and the response form, so no response is drawn.
 oravel::PostDetailPage* openWithResponses(const oravel::AnyPost& post)
 {
     oravel::Navigator::push(oravel::Routes::post(post, false));

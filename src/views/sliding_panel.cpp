@@ -57,18 +57,13 @@ void SlidingPanel::setBody(QWidget* body)
 
 int SlidingPanel::openHeight() const
 {
-    return parentWidget() ? qMin(open_, parentWidget()->height()) : open_;
+    const int open = parentWidget() ? qMin(open_, parentWidget()->height()) : open_;
+    return qMax(open, collapsedHeight());
 }
 
 void SlidingPanel::setOpenHeight(int height)
 {
     open_ = height;
-    place();
-}
-
-void SlidingPanel::setCollapsedHeight(int height)
-{
-    collapsed_ = height;
     place();
 }
 

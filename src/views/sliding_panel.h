@@ -31,11 +31,10 @@ public:
     // at the least would not fit in it: collapsed, the panel still shows
     // them whole.
     int collapsedHeight() const;
+    // The height asked for, within the page and never below the collapsed one.
     int openHeight() const;
     // The fully open height follows the window; the panel keeps its position.
     void setOpenHeight(int height);
-    // The least height it collapses to (see collapsedHeight).
-    void setCollapsedHeight(int height);
     bool isAnimating() const;
 
     // The resting place for a released drag.

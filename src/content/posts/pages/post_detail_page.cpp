@@ -16,7 +16,6 @@
 #include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
 #include "platform/system/plugin_registry.h"
-#include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
 #include "views/icons.h"
@@ -101,7 +100,6 @@ PostDetailPage::PostDetailPage(AnyPost post, bool translate, QWidget* parent)
     buildPanel(host);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PostDetailPage::onScrolled);
     connect(&Theme::instance(), &Theme::changed, this, &PostDetailPage::retint);
-    connect(&DisplayPreferences::instance(), &DisplayPreferences::changed, this, &PostDetailPage::fitPanel);
     // The mouse's back button, wherever it is pressed on the page.
     qApp->installEventFilter(this);
     retranslate();
@@ -208,14 +206,13 @@ void PostDetailPage::buildPanel(QWidget* host)
 }
 
 // Sizes follow the window: open, the panel leaves 170 of it; the list inside
-// is the window less 320. Collapsed, it is at least 150 high and as high as
-// its header and the whole response form at its foot need, so it grows with
-// the text size and with a long draft, and the list shows only when open.
+// is the window less 320. Collapsed, the panel is at least 150 high and as
+// high as its header and the whole response form at its foot need, so it
+// follows the text size and a long draft by itself; the list shows when open.
 void PostDetailPage::fitPanel()
 {
     const int windowHeight = window()->height();
-    panel_->setCollapsedHeight(collapsedPanelHeight);
-    panel_->setOpenHeight(qMax(panel_->collapsedHeight(), windowHeight - panelTopMargin));
+    panel_->setOpenHeight(windowHeight - panelTopMargin);
     if (responses_)
         responses_->setListHeight(qMax(0, windowHeight - listHeightMargin));
 }
