@@ -16,6 +16,8 @@
 #include "content/forms/discard_button.h"
 #include "content/forms/show_discard_dialog.h"
 #include "content/posts/pages/post_detail_page.h"
+#include "helpers/message_bar.h"
+#include "helpers/message_bars.h"
 #include "core/query.h"
 #include "core/resource_path.h"
 #include "platform/backend/document_store_service.h"
@@ -176,6 +178,32 @@ TEST_F(CommentFormsTest, AFailedSendClosesTheScreenSaysWhyAndKeepsTheDraft)
     EXPECT_FALSE(shownBar().isEmpty());
     EXPECT_EQ(services->preferences().getString(responseDraft), QStringLiteral("Unsigned"));
     EXPECT_TRUE(documentsIn("posts/p1/responses").isEmpty());
+}
+
+// Responding without a display name closed the post with "The kept profile
+// has no display name": the member now learns what to add and where.
+TEST_F(CommentFormsTest, RespondingWithoutADisplayNameKeepsThePageAndTextAndOffersTheProfile)
+{
+    signInAs(QStringLiteral("bo"));
+    UserProfile profile = *UserProfilePreferences::profile();
+    profile.displayName = QString();
+    UserProfilePreferences::saveToPreferences(profile);
+    PostDetailPage* page = openPost();
+    ResponseForm* form = page->responseForm();
+    QTest::keyClicks(form->field()->editor(), QStringLiteral("Seen from the pier."));
+    form->sendButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return shownBar() == i18n("userProfile.addDisplayName"); }));
+    EXPECT_EQ(app_->router().currentPage(), page) << "the post stays open";
+    EXPECT_EQ(form->field()->text(), QStringLiteral("Seen from the pier."));
+    EXPECT_EQ(services->preferences().getString(responseDraft), QStringLiteral("Seen from the pier."));
+    EXPECT_TRUE(documentsIn("posts/p1/responses").isEmpty());
+
+    MessageBar* bar = MessageBars::of(app_.get()).current();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->actionButton(), nullptr);
+    EXPECT_EQ(bar->actionButton()->text(), i18n("buttons.openProfile"));
+    bar->actionButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return app_->router().location() == QStringLiteral("/private-profile"); }));
 }
 
 class ReplyFormTest : public CommentFormsTest {

@@ -4,6 +4,7 @@
 #include "discussion_fixture.h"
 
 #include "app/navigator.h"
+#include "app/router.h"
 #include "constants/reason_lists.h"
 #include "content/comments/forms/response_form.h"
 #include "content/comments/models/reply_store.h"
@@ -30,6 +31,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -295,12 +297,52 @@ TEST_F(CommentItemsTest, AMemberEditsTheirResponseFromItsTextLeavingTheNewRespon
     QTest::qWait(700);
     EXPECT_EQ(services->preferences().getString(form->draftKey()), QStringLiteral("Saw them too. Twice."));
     EXPECT_NE(form->draftKey(), QStringLiteral("draftBodyOfResponse_p1"));
+    const QString editDraft = form->draftKey();  // the sheet closes once the edit is stored
     form->sendButton()->click();
     EXPECT_TRUE(waitUntil([&] { return textField("posts/p1/responses/r1", "body") == "Saw them too. Twice."; }));
     EXPECT_TRUE(document("posts/p1/responses/r1")->contains(QStringLiteral("dateModified")));
-    EXPECT_TRUE(waitUntil([&] { return !services->preferences().contains(form->draftKey()); }));
+    EXPECT_TRUE(waitUntil([&] { return !services->preferences().contains(editDraft); }));
     EXPECT_EQ(services->preferences().getString(QStringLiteral("draftBodyOfResponse_p1")), QStringLiteral("A new one"));
     EXPECT_EQ(page->responseForm()->field()->text(), QStringLiteral("A new one"));
+}
+
+// Left open and empty after a stored edit, the sheet took whatever was typed
+// next as the whole response.
+TEST_F(CommentItemsTest, AStoredEditClosesItsSheetAndTheResponseKeepsTheEdit)
+{
+    seedResponse(QStringLiteral("r1"), QStringLiteral("bo"), QStringLiteral("Saw them too."));
+    signInAs(QStringLiteral("bo"));
+    PostDetailPage* page = openPost();
+    ResponseListItem* item = firstResponse(page);
+    ASSERT_NE(item, nullptr);
+    choose(item->openMenu(), CommentItem::editEntry);
+    QPointer<ResponseForm> form = qobject_cast<ResponseForm*>(overlayNamed(QStringLiteral("ResponseForm")));
+    ASSERT_NE(form, nullptr);
+    form->field()->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->field()->editor(), QStringLiteral(" Twice."));
+    form->sendButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return textField("posts/p1/responses/r1", "body") == "Saw them too. Twice."; }));
+    EXPECT_TRUE(waitUntil([&] { return OverlayStack::of(app_.get()).count() == 0; })) << "the edit sheet closed";
+    EXPECT_EQ(app_->router().currentPage(), page) << "the post stays open";
+    if (form && form->isVisible()) {
+        QTest::keyClicks(form->field()->editor(), QStringLiteral("Oops"));
+        form->sendButton()->click();
+        waitUntil([&] { return !form || !form->isSending(); });
+    }
+    EXPECT_EQ(textField("posts/p1/responses/r1", "body"), QStringLiteral("Saw them too. Twice."));
+}
+
+// The rules refuse a signed-out reader's report: it was thanked for and
+// never counted.
+TEST_F(CommentItemsTest, ASignedOutReaderIsAskedToSignInToReportAComment)
+{
+    seedResponse(QStringLiteral("r1"), QStringLiteral("bo"), QStringLiteral("Saw them too."));
+    PostDetailPage* page = openPost();
+    ResponseListItem* item = firstResponse(page);
+    ASSERT_NE(item, nullptr);
+    choose(item->openMenu(), CommentItem::reportEntry);
+    EXPECT_TRUE(waitUntil([&] { return shownBar() == i18n("general.pleaseSignInToReport"); }));
+    EXPECT_EQ(OverlayStack::of(app_.get()).count(), 0) << "no confirmation to thank for";
 }
 
 TEST_F(CommentItemsTest, AnEditStartsFromItsOwnDraftWhenOneIsKept)

@@ -209,7 +209,11 @@ TEST_F(CommentStreamsTest, RepliesOpenAndCloseUnderTheirHeaderAndNoneShowNothing
     click(replies->panel()->findChild<QWidget*>(QStringLiteral("expandableHeader")));
     EXPECT_TRUE(replies->panel()->isExpanded());
     EXPECT_EQ(title->text(), i18n("replies.hideReplies"));
-    EXPECT_EQ(replies->stream()->height(), ReplyStream::listHeight);
+    // As high as the three replies, up to the list height.
+    EXPECT_GT(replies->stream()->height(), 0);
+    EXPECT_LE(replies->stream()->height(), ReplyStream::listHeight);
+    const QWidget* lastReply = replies->stream()->itemAt(2);
+    EXPECT_LE(lastReply->mapTo(replies->stream(), QPoint(0, lastReply->height())).y(), replies->stream()->height());
     click(replies->panel()->findChild<QWidget*>(QStringLiteral("expandableHeader")));
     EXPECT_EQ(title->text(), i18n("replies.viewReplies") + " (3)");
 }

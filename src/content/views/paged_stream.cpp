@@ -117,7 +117,10 @@ void PagedStream::refresh()
         }
         const Entry& entry = entries[index];
         Item item = items_.take(entry.id);
-        if (item.widget && item.updateTime != entry.updateTime) {
+        if (item.widget && item.updateTime != entry.updateTime && updateItem(index, item.widget)) {
+            item.updateTime = entry.updateTime;
+            item.measuredWidth = -1;
+        } else if (item.widget && item.updateTime != entry.updateTime) {
             ids_.remove(item.widget);
             item.widget->hide();  // out of the column at once; deleted once its events are through
             item.widget->deleteLater();
@@ -226,8 +229,25 @@ void PagedStream::layOut()
     }
     restoring_ = wasRestoring;
     layingOut_ = false;
+    fitHeight(column_->height());
     if (!restoring_)
         restorePosition();
+}
+
+void PagedStream::setHeightFollowsContent(int maxHeight)
+{
+    contentMaxHeight_ = maxHeight;
+    fitHeight(column_->height());
+}
+
+void PagedStream::fitHeight(int columnHeight)
+{
+    if (contentMaxHeight_ < 0)
+        return;
+    const int frame = 2 * frameWidth();
+    const int height = qMin(columnHeight + frame, contentMaxHeight_);
+    if (height != minimumHeight() || height != maximumHeight())
+        setFixedHeight(height);
 }
 
 void PagedStream::requestLayOut()

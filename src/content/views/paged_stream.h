@@ -32,6 +32,9 @@ class PagedStream : public QScrollArea {
 public:
     void setFetchMoreArmed(bool armed);
     bool fetchMoreArmed() const { return fetchMoreArmed_; }
+    // The view is as high as its items need, up to `maxHeight`, and scrolls
+    // only beyond it: a short list leaves no empty space below it.
+    void setHeightFollowsContent(int maxHeight);
     // The list's items follow this widget's controls in the Tab order.
     void setFocusAfter(QWidget* widget);
     // Called after the next page was asked for.
@@ -63,6 +66,15 @@ protected:
     // The item of the entry at this index, made in `parent` (the column): one
     // made elsewhere and moved in is styled twice. It keeps its place there.
     virtual QWidget* buildItem(int index, QWidget* parent) const = 0;
+    // Brings the item of a changed entry up to date where it stands, keeping
+    // what the reader did with it (an open panel, a shown text); false when it
+    // has to be built anew.
+    virtual bool updateItem(int index, QWidget* item) const
+    {
+        Q_UNUSED(index);
+        Q_UNUSED(item);
+        return false;
+    }
     virtual bool hasMore() const = 0;
     virtual void fetchNextPage() = 0;
 
@@ -90,6 +102,7 @@ private:
     int itemWidth() const;
     void measure(Item& item, int width);
     void layOut();
+    void fitHeight(int columnHeight);
     void requestLayOut();
     void markForMeasuring(QObject* widget);
     void chainFocus(int from);
@@ -111,6 +124,7 @@ private:
     bool layingOut_ = false;
     bool layOutAgain_ = false;
     bool fetchMoreArmed_ = false;
+    int contentMaxHeight_ = -1;  // -1: the view's height is set from outside
     std::function<void()> onFetchMore_;
     QTimer buildMore_;  // builds the rest of a page in the next frame
     bool continuing_ = false;  // this refresh goes on with a page under way

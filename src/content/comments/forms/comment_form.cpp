@@ -3,6 +3,7 @@
 #include "app/keyboard_shortcuts.h"
 #include "app/navigator.h"
 #include "app/platform_services.h"
+#include "app/routes.h"
 #include "content/comments/forms/comment_form_actions.h"
 #include "content/forms/body_form_field.h"
 #include "content/forms/discard_button.h"
@@ -59,6 +60,15 @@ UserProfileSnippet signature()
     if (profile->displayName.value_or(QString()).isEmpty())
         throw std::runtime_error("The kept profile has no display name");
     return {*profile->username, *profile->displayName, profile->id};
+}
+
+// A signed-in member whose kept profile lacks a username or a display name
+// is told to complete it, not that their comment failed.
+bool profileIncomplete()
+{
+    const auto& profile = UserProfilePreferences::profile();
+    return profile && (profile->username.value_or(QString()).isEmpty() ||
+                       profile->displayName.value_or(QString()).trimmed().isEmpty());
 }
 
 }  // namespace
@@ -158,10 +168,22 @@ OverlayLayer* CommentForm::discard()
     });
 }
 
+void CommentForm::askToCompleteProfile()
+{
+    MessageBars::of(this).showPersistent(i18n("userProfile.addDisplayName"), i18n("buttons.openProfile"),
+                                         [] { Navigator::push(Routes::privateProfile()); });
+}
+
 QCoro::Task<> CommentForm::submit()
 {
     if (sending_ || !field_->validate())
         co_return;
+    // The text stays, as a draft, for when the profile is complete.
+    if (profileIncomplete()) {
+        draft_->flush();
+        askToCompleteProfile();
+        co_return;
+    }
     sending_ = true;
     QPointer<CommentForm> self(this);
     QPointer<PreferenceStore> preferences = store_;

@@ -26,7 +26,9 @@ class PreferenceStore;
 // pauses (and when the form closes), the discard and send actions, and the
 // sign-in gate: a reader who was not signed in when the form opened is told
 // to sign in as soon as they type, and the screen holding the form closes.
-// A failed send closes that screen too and says why; the draft stays.
+// A member without a display name is asked to add one, with the way to their
+// profile, and keeps their text. A failed send closes that screen and says
+// why; the draft stays.
 class CommentForm : public QWidget {
     Q_OBJECT
 public:
@@ -78,6 +80,7 @@ protected:
 private:
     void onEdited(const QString& text);
     void refuseSignedOut();
+    void askToCompleteProfile();
 
     Setup setup_;
     QString draftKey_;

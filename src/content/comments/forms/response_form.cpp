@@ -63,8 +63,14 @@ QCoro::Task<> ResponseForm::store(QString text, UserProfileSnippet author)
     co_await ResponseStore::add(postId_, std::move(response));
 }
 
+// An edit sheet closes once its edit is stored, as the reply sheets do:
+// left open and empty, whatever was typed next would replace the response.
 void ResponseForm::afterSent()
 {
+    if (editing_) {
+        closeTopMost(sentValue);
+        return;
+    }
     if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
 }

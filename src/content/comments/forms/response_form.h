@@ -10,12 +10,13 @@ namespace oravel {
 // Writes a new response to a post (at the foot of the post's response panel)
 // or edits one of the member's own (in a sheet). A new response starts from
 // the post's draft; an edit from its own draft, else from the response's
-// current text, and never touches the new-response draft. After sending the
-// form stays open, empty.
+// current text, and never touches the new-response draft. After sending, a
+// new-response form stays open, empty; an edit sheet closes.
 class ResponseForm : public CommentForm {
     Q_OBJECT
 public:
     static inline const QString closeValue = QStringLiteral("ResponseForm");
+    static inline const QString sentValue = QStringLiteral("EditResponseForm");
 
     ResponseForm(QString postId, std::optional<Response> editing = std::nullopt, QWidget* parent = nullptr);
 

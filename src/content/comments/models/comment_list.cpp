@@ -2,6 +2,8 @@
 
 #include "app/platform_services.h"
 #include "content/comments/models/comment_writes.h"
+#include "content/helpers/connectivity_watch.h"
+#include "content/posts/models/post_list.h"
 #include "core/schema.h"
 #include "platform/backend/paged_query.h"
 
@@ -20,6 +22,23 @@ core::Query newestFirstIn(const core::ResourcePath& collection)
     return query;
 }
 
+CommentList::State commentStateOf(PostList::State state)
+{
+    switch (state) {
+    case PostList::State::Loading:
+        return CommentList::State::Loading;
+    case PostList::State::Failed:
+        return CommentList::State::Failed;
+    case PostList::State::Offline:
+        return CommentList::State::Offline;
+    case PostList::State::Empty:
+        return CommentList::State::Empty;
+    case PostList::State::List:
+        break;
+    }
+    return CommentList::State::List;
+}
+
 }  // namespace
 
 core::Query CommentList::responsesOf(const QString& postId)
@@ -36,9 +55,11 @@ CommentList::CommentList(Kind kind, core::Query query, QObject* parent)
     : QObject(parent)
     , kind_(kind)
     , query_(new PagedQuery(documentStore(), documentChanges(), std::move(query), PagedQuery::defaultPageSize, this))
+    , network_(new ConnectivityWatch(this))
 {
     connect(query_, &PagedQuery::updated, this, &CommentList::onUpdated);
     connect(query_, &PagedQuery::failed, this, &CommentList::decide);
+    connect(network_, &ConnectivityWatch::changed, this, &CommentList::decide);
     query_->start();
 }
 
@@ -48,6 +69,16 @@ QString CommentList::errorText() const
 {
     const auto& error = query_->error();
     return error ? error->message() : QString();
+}
+
+bool CommentList::isConnected() const
+{
+    return network_->isConnected();
+}
+
+ConnectivityMonitor::Kind CommentList::connectivity() const
+{
+    return network_->connectivity();
 }
 
 bool CommentList::hasMore() const
@@ -98,16 +129,18 @@ void CommentList::onUpdated()
         emit itemsChanged();
 }
 
+// The same rules as the post lists: an unreachable backend is no failure;
+// the list keeps what it has, or says to check the internet.
 void CommentList::decide()
 {
-    State state = State::List;
-    if (!query_->hasLoaded() && !query_->error())
-        state = State::Loading;
-    // An unreachable backend is no failure: the list keeps what it has.
-    else if (query_->error() && !query_->error()->isOffline())
-        state = State::Failed;
-    else if (items_.isEmpty())
-        state = State::Empty;
+    PostList::Inputs inputs;
+    const auto& error = query_->error();
+    inputs.firstPageLoading = !query_->hasLoaded() && !error;
+    inputs.failed = error && !error->isOffline();
+    inputs.loadedCount = int(items_.size());
+    inputs.connected = network_->isConnected();
+    inputs.connectivity = network_->connectivity();
+    const State state = commentStateOf(PostList::stateFor(inputs));
     if (state == state_)
         return;
     state_ = state;

@@ -1,11 +1,13 @@
 #include "content/comments/views/comment_detail.h"
 
 #include "content/posts/views/body.h"
+#include "core/schema.h"
 #include "platform/l10n/localization.h"
 #include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -34,10 +36,30 @@ CommentDetail::CommentDetail(const Content& comment, bool published, bool transl
 
 void CommentDetail::start()
 {
-    if (visible_)
+    setShown(visible_);
+}
+
+// Each part is built the first time it is needed and kept: folding a comment
+// and showing it again keeps its replies as the reader left them.
+void CommentDetail::setShown(bool shown)
+{
+    visible_ = shown;
+    if (shown && !shown_)
         buildShown();
-    else
+    if (!shown && !collapsed_)
         buildCollapsed();
+    const bool hadFocus = QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget());
+    if (shown_)
+        shown_->setVisible(shown);
+    if (collapsed_)
+        collapsed_->setVisible(!shown);
+    retext();
+    if (!hadFocus)
+        return;
+    if (shown)
+        body_->setFocus(Qt::OtherFocusReason);
+    else
+        showLink_->setFocus(Qt::OtherFocusReason);
 }
 
 void CommentDetail::buildCollapsed()
@@ -63,34 +85,40 @@ void CommentDetail::buildCollapsed()
     connect(showLink_, &QPushButton::clicked, this, &CommentDetail::showComment);
     column->addWidget(collapsedLine_);
     column->addWidget(showLink_, 0, Qt::AlignLeading);
-    column_->addWidget(collapsed_);
-    retext();
+    column_->insertWidget(0, collapsed_);
 }
 
 void CommentDetail::showComment()
 {
-    if (visible_)
-        return;
-    visible_ = true;
-    const bool hadFocus = showLink_ && showLink_->hasFocus();
-    if (collapsed_) {
-        collapsed_->hide();
-        collapsed_->deleteLater();
-        collapsed_ = nullptr;
-        collapsedLine_ = nullptr;
-        showLink_ = nullptr;
-    }
-    buildShown();
-    if (hadFocus)
-        body_->setFocus(Qt::OtherFocusReason);
+    if (!visible_)
+        setShown(true);
 }
 
 void CommentDetail::buildShown()
 {
+    shown_ = new QWidget;
+    shown_->setObjectName(QStringLiteral("shownComment"));
+    auto* column = new QVBoxLayout(shown_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Spacing::xs);
     body_ = new Body(comment_, translate_, std::nullopt);
     body_->setObjectName(QStringLiteral("commentBody"));
-    column_->addWidget(body_);
-    addExtras(column_);
+    column->addWidget(body_);
+    addExtras(column);
+    column_->addWidget(shown_);
+}
+
+void CommentDetail::setComment(const Content& comment)
+{
+    const auto published = [](const Content& c) { return c.status == QString(schema::status::kPublished); };
+    const bool statusChanged = published(comment) != published(comment_);
+    comment_ = comment;
+    if (body_)
+        body_->showContent(comment_);
+    if (statusChanged)
+        setShown(published(comment_));
+    else
+        retext();
 }
 
 void CommentDetail::setTranslate(bool translate)

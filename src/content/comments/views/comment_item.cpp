@@ -1,5 +1,8 @@
 #include "content/comments/views/comment_item.h"
 
+#include "app/navigator.h"
+#include "app/platform_services.h"
+#include "app/routes.h"
 #include "content/comments/views/collapse_dialog.h"
 #include "content/comments/views/comment_date.h"
 #include "content/comments/views/comment_detail.h"
@@ -7,6 +10,7 @@
 #include "helpers/alert_panel.h"
 #include "helpers/fire_and_forget.h"
 #include "helpers/message_bars.h"
+#include "platform/backend/account_service.h"
 #include "platform/l10n/localization.h"
 #include "theme/display_preferences.h"
 #include "theme/style_roles.h"
@@ -59,10 +63,9 @@ CommentItem::CommentItem(const Content& comment, bool postAuthor, const CommentT
     , menuButton_(new QToolButton(this))
     , date_(new QLabel(formatCommentDate(comment), this))
 {
-    // One group a screen reader names by who wrote it and when, so each
-    // comment's menu and reply link are told apart from the others'.
+    // One group a screen reader names by who wrote it and when (see retext),
+    // so each comment's menu and reply link are told apart from the others'.
     AccessibleRole::set(this, QAccessible::Grouping);
-    setAccessibleName(comment.author.displayName + QStringLiteral(", ") + date_->text());
     rule_->setObjectName(QStringLiteral("commentRule"));
     rule_->setFixedHeight(1);
     author_->setObjectName(QStringLiteral("commentAuthor"));
@@ -98,6 +101,14 @@ void CommentItem::setDetail(CommentDetail* detail)
     detail_ = detail;
     layout()->addWidget(detail);
     setTabOrder(menuButton_, detail);
+}
+
+void CommentItem::updateComment(const Content& comment)
+{
+    comment_ = comment;
+    author_->setText(comment_.author.displayName);
+    retext();
+    detail_->setComment(comment_);
 }
 
 CommentRole CommentItem::role() const
@@ -168,6 +179,12 @@ OverlayLayer* CommentItem::confirm(const QString& name, TextKey title, std::opti
 
 OverlayLayer* CommentItem::openReportDialog()
 {
+    // Only members' reports are counted: a reader is asked to sign in first.
+    if (!accountService().currentUser()) {
+        MessageBars::of(this).showPersistent(i18n("general.pleaseSignInToReport"), i18n("auth.signin"),
+                                             [] { Navigator::push(Routes::signInOrUp()); });
+        return nullptr;
+    }
     // The message bar belongs to the window, which outlives this item.
     QPointer<QWidget> window(this->window());
     const QString thanks = i18n("general.somethingReported", i18n(texts_.noun));
@@ -209,6 +226,7 @@ void CommentItem::retext()
     menuButton_->setAccessibleName(i18n("comments.menu"));
     menuButton_->setToolTip(menuButton_->accessibleName());
     date_->setText(formatCommentDate(comment_));
+    setAccessibleName(comment_.author.displayName + QStringLiteral(", ") + date_->text());
 }
 
 void CommentItem::restyle()

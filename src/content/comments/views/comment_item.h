@@ -69,6 +69,8 @@ protected:
 
     // Subclasses give the detail view once, in their constructor.
     void setDetail(CommentDetail* detail);
+    // Takes a newer version of the same comment, keeping the reader's view of it.
+    void updateComment(const Content& comment);
 
     virtual void countReport() = 0;
     virtual QCoro::Task<> collapse(QString reasons) = 0;

@@ -39,6 +39,26 @@ QWidget* CommentStream::buildItem(int index, QWidget* parent) const
     return placeholder;
 }
 
+// A changed comment keeps its row: an open reply list stays open and a text
+// the reader chose to show stays shown.
+bool CommentStream::updateItem(int index, QWidget* item) const
+{
+    const CommentListItem& entry = list_.items().at(index);
+    if (const auto* response = std::get_if<Response>(&entry.comment)) {
+        auto* row = qobject_cast<ResponseListItem*>(item);
+        if (row)
+            row->setResponse(*response);
+        return row != nullptr;
+    }
+    if (const auto* reply = std::get_if<Reply>(&entry.comment)) {
+        auto* row = qobject_cast<ReplyListItem*>(item);
+        if (row)
+            row->setReply(*reply);
+        return row != nullptr;
+    }
+    return false;
+}
+
 bool CommentStream::hasMore() const
 {
     return list_.hasMore();

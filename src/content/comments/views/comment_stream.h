@@ -27,6 +27,7 @@ public:
 protected:
     QList<Entry> entries() const override;
     QWidget* buildItem(int index, QWidget* parent) const override;
+    bool updateItem(int index, QWidget* item) const override;
     bool hasMore() const override;
     void fetchNextPage() override;
 

@@ -18,6 +18,12 @@ ReplyListItem::ReplyListItem(const Reply& reply, bool postAuthor, bool translate
     setDetail(new ReplyDetail(reply, reply.status == QString(schema::status::kPublished), translate));
 }
 
+void ReplyListItem::setReply(const Reply& reply)
+{
+    reply_ = reply;
+    updateComment(reply);
+}
+
 OverlayLayer* ReplyListItem::openEditSheet()
 {
     return ReplyForm::openSheet(this, parent_.postId, parent_.responseId.value_or(QString()), parent_.author, reply_);

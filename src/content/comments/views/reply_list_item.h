@@ -17,6 +17,8 @@ public:
                   QWidget* parentWidget = nullptr);
 
     const Reply& reply() const { return reply_; }
+    // A newer version of the same reply, shown in place.
+    void setReply(const Reply& reply);
     OverlayLayer* openEditSheet() override;
 
 protected:

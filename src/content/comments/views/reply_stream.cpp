@@ -3,6 +3,7 @@
 #include "content/comments/views/comment_stream.h"
 #include "content/comments/views/count_header.h"
 #include "content/comments/views/stream_views.h"
+#include "content/views/check_internet.h"
 #include "content/views/is_fetching.h"
 #include "content/views/query_error.h"
 #include "platform/l10n/localization.h"
@@ -64,6 +65,9 @@ void ReplyStream::render()
     case CommentList::State::Failed:
         showView(new QueryError(i18nKey("replies.replies"), list_->errorText()), false);
         return;
+    case CommentList::State::Offline:
+        showView(new CheckInternet(list_->isConnected(), list_->connectivity()), false);
+        return;
     case CommentList::State::Empty:
         showView(nothing_, true);
         return;
@@ -75,7 +79,9 @@ void ReplyStream::render()
         auto* column = new QVBoxLayout(indented);
         column->setContentsMargins(replyIndent, 0, 0, 0);
         stream_ = new CommentStream(listId, *list_, translate_, postAuthor_, response_);
-        stream_->setFixedHeight(listHeight);
+        // As high as its replies, up to the list height: a short list
+        // leaves no blank space above the next response.
+        stream_->setHeightFollowsContent(listHeight);
         column->addWidget(stream_);
         panel_ = new ExpandablePanel(QString(), indented);
         panel_->setObjectName(QStringLiteral("repliesPanel"));
@@ -93,6 +99,13 @@ void ReplyStream::showView(QWidget* view, bool kept)
         views_->showTransient(view);
     // An empty stream takes no room at all.
     setMaximumHeight(view == nothing_ ? 0 : QWIDGETSIZE_MAX);
+}
+
+void ReplyStream::setResponse(const Response& response)
+{
+    response_ = response;
+    count_ = response.replies;
+    retranslate();
 }
 
 void ReplyStream::setTranslate(bool translate)

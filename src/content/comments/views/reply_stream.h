@@ -13,7 +13,8 @@ class StreamViews;
 
 // The live replies of a response, newest first and paged, under a header
 // that opens and closes them: "View 1 reply", "View replies (n)" or "Hide
-// replies". A response without replies shows nothing at all.
+// replies". A response without replies shows nothing at all. The open list
+// is as high as its replies, up to the list height.
 class ReplyStream : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +23,8 @@ public:
     ReplyStream(const Response& response, bool postAuthor, bool translate, QWidget* parent = nullptr);
 
     void setTranslate(bool translate);
+    // A newer version of the same response: its reply count.
+    void setResponse(const Response& response);
 
     CommentList& list() const { return *list_; }
     // Null until the first reply arrived.

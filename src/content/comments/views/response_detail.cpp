@@ -42,6 +42,13 @@ void ResponseDetail::addExtras(QVBoxLayout* column)
     retextLink();
 }
 
+void ResponseDetail::setResponse(const Response& response)
+{
+    response_ = response;
+    if (replies_)
+        replies_->setResponse(response);
+}
+
 void ResponseDetail::openReplyForm()
 {
     ReplyForm::openSheet(this, response_.postId, response_.responseId.value_or(QString()), response_.author);

@@ -19,9 +19,11 @@ public:
                    QWidget* parent = nullptr);
 
     void setTranslate(bool translate) override;
+    // The newer version's reply count; its text and status follow through setComment.
+    void setResponse(const Response& response);
     // Null while collapsed.
-    QPushButton* replyLink() const { return replyLink_; }
-    ReplyStream* replies() const { return replies_; }
+    QPushButton* replyLink() const { return isShown() ? replyLink_ : nullptr; }
+    ReplyStream* replies() const { return isShown() ? replies_ : nullptr; }
 
 protected:
     void addExtras(QVBoxLayout* column) override;

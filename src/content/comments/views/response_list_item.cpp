@@ -17,6 +17,13 @@ ResponseListItem::ResponseListItem(const Response& response, bool postAuthor, bo
                                  translate));
 }
 
+void ResponseListItem::setResponse(const Response& response)
+{
+    response_ = response;
+    responseDetail()->setResponse(response);
+    updateComment(response);
+}
+
 ResponseDetail* ResponseListItem::responseDetail() const
 {
     return static_cast<ResponseDetail*>(detail());

@@ -15,6 +15,8 @@ public:
     ResponseListItem(const Response& response, bool postAuthor, bool translate, QWidget* parent = nullptr);
 
     const Response& response() const { return response_; }
+    // A newer version of the same response, shown in place.
+    void setResponse(const Response& response);
     ResponseDetail* responseDetail() const;
     OverlayLayer* openEditSheet() override;
 

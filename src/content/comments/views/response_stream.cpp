@@ -4,6 +4,7 @@
 #include "content/comments/views/comment_stream.h"
 #include "content/comments/views/count_header.h"
 #include "content/comments/views/stream_views.h"
+#include "content/views/check_internet.h"
 #include "content/views/is_fetching.h"
 #include "content/views/query_error.h"
 #include "platform/backend/account_service.h"
@@ -65,6 +66,9 @@ void ResponseStream::render()
     case CommentList::State::Failed:
         views_->showTransient(new QueryError(i18nKey("responses.responses"), list_->errorText()));
         return;
+    case CommentList::State::Offline:
+        views_->showTransient(new CheckInternet(list_->isConnected(), list_->connectivity()));
+        return;
     case CommentList::State::Empty:
         if (!none_) {
             none_ = new QLabel;
@@ -87,10 +91,11 @@ void ResponseStream::render()
         setTextRole(header_, TextRole::TitleLarge);
         header_->setContentsMargins(12, 8, 12, 0);
         stream_ = new CommentStream(listId, *list_, translate_, postAuthor_);
-        stream_->setFixedHeight(qMax(0, listHeight_));
+        stream_->setMaximumHeight(qMax(0, listHeight_));
         column->addWidget(header_);
-        column->addWidget(stream_);
-        column->addStretch(1);
+        // The list takes the height left under the header, so it ends where
+        // the stream's area ends and its last row can be scrolled into view.
+        column->addWidget(stream_, 1);
         retranslate();
     }
     // The list is kept, so it keeps its pages and position.
@@ -108,7 +113,7 @@ void ResponseStream::setListHeight(int height)
 {
     listHeight_ = height;
     if (stream_)
-        stream_->setFixedHeight(qMax(0, height));
+        stream_->setMaximumHeight(qMax(0, height));
 }
 
 void ResponseStream::retranslate()

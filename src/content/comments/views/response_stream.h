@@ -14,8 +14,8 @@ class StreamViews;
 
 // The live responses of a post, newest first and paged: a loading view while
 // the first page loads, the failure, an invitation when there are none, or
-// the count header above the stream of responses in a box of the given
-// height. The header counts the post's stored response count, not the
+// the count header above the stream of responses, which fills the height
+// under the header up to the given list height. The header counts the post's stored response count, not the
 // loaded items. Kept for as long as it shows the same post, so redraws keep
 // its pages and scroll position.
 class ResponseStream : public QWidget {

@@ -181,7 +181,8 @@ void PostDetailPage::buildPanel(QWidget* host)
     });
     const Post& post = asPost(post_);
     if (post.postId) {
-        responses_ = new ResponseStream(post, 0, translate_);
+        // The list fills what the panel leaves between its header and the form.
+        responses_ = new ResponseStream(post, QWIDGETSIZE_MAX, translate_);
         // The panel ends with the form for a new response.
         responseForm_ = new ResponseForm(*post.postId);
         auto* body = new QWidget;
@@ -205,16 +206,14 @@ void PostDetailPage::buildPanel(QWidget* host)
     fitPanel();
 }
 
-// Sizes follow the window: open, the panel leaves 170 of it; the list inside
-// is the window less 320. Collapsed, the panel is at least 150 high and as
-// high as its header and the whole response form at its foot need, so it
-// follows the text size and a long draft by itself; the list shows when open.
+// Sizes follow the window: open, the panel leaves 170 of it, and the list
+// inside ends right above the response form. Collapsed, the panel is at
+// least 150 high and as high as its header and the whole response form at
+// its foot need, so it follows the text size and a long draft by itself; the
+// list shows when open.
 void PostDetailPage::fitPanel()
 {
-    const int windowHeight = window()->height();
-    panel_->setOpenHeight(windowHeight - panelTopMargin);
-    if (responses_)
-        responses_->setListHeight(qMax(0, windowHeight - listHeightMargin));
+    panel_->setOpenHeight(window()->height() - panelTopMargin);
 }
 
 void PostDetailPage::setTranslate(bool translate)

@@ -32,7 +32,6 @@ class PostDetailPage : public PageScaffold, public BackResult {
 public:
     static constexpr int collapsedPanelHeight = 150;
     static constexpr int panelTopMargin = 170;  // the open panel leaves this much of the window
-    static constexpr int listHeightMargin = 320;
     static constexpr int endGap = 250;
 
     PostDetailPage(AnyPost post, bool translate, QWidget* parent = nullptr);

@@ -41,6 +41,16 @@ void Body::setTranslate(bool translate)
     retranslate();
 }
 
+void Body::showContent(const Content& content)
+{
+    if (content.body == body_ && content.bodyTranslated == bodyTranslated_)
+        return;
+    body_ = content.body;
+    bodyTranslated_ = content.bodyTranslated;
+    retranslate();
+    updateGeometry();
+}
+
 void Body::retranslate()
 {
     linked_ = LinkedText::of(textFor(body_, bodyTranslated_, translate_));

@@ -25,6 +25,8 @@ public:
     Body(const Content& content, bool translate, std::optional<int> maxLines = std::nullopt, QWidget* parent = nullptr);
 
     void setTranslate(bool translate);
+    // Shows a newer version of the same content.
+    void showContent(const Content& content);
     bool translate() const { return translate_; }
     int maxLines() const { return maxLines_; }
     // The whole text with its links, before any cut.
