@@ -142,7 +142,8 @@ TEST_F(PostDetailPageTest, AnOpeningMarksAFirstReadAndScrollingWritesEachMilesto
     EXPECT_EQ(storedProgress(uid).value("p1"), Value::real(0.3));
 }
 
-TEST_F(PostDetailPageTest, ReadingAFinishedPostAgainKeepsItsEntryThenStoresTheNewMilestone)
+// Progress only moves forward: reading a finished post again keeps it finished.
+TEST_F(PostDetailPageTest, ReadingAFinishedPostAgainKeepsItsEntry)
 {
     seedPost(QStringLiteral("member-1"), longBody());
     const QString uid = memberWithProfile({{"p1", Value::real(1.0)}});
@@ -150,7 +151,25 @@ TEST_F(PostDetailPageTest, ReadingAFinishedPostAgainKeepsItsEntryThenStoresTheNe
     QTest::qWait(400);
     EXPECT_EQ(storedProgress(uid).value("p1"), Value::real(1.0));  // no 0.2 over an entry
     scrollTo(page, 0.25);
-    EXPECT_TRUE(progressReaches(uid, "p1", 0.4));
+    EXPECT_EQ(page->progress().milestonesReached(), 1);
+    QTest::qWait(400);
+    EXPECT_EQ(storedProgress(uid).value("p1"), Value::real(1.0));
+}
+
+// The opening's read of the stored entry used to answer after a jump to the
+// end and write its first-read mark over the 1.0 written meanwhile.
+TEST_F(PostDetailPageTest, AJumpToTheEndBeforeTheOpeningsReadAnswersStaysAtTheEnd)
+{
+    seedPost(QStringLiteral("member-1"), longBody());
+    const QString uid = memberWithProfile({{"other", Value::real(0.6)}});
+    PostDetailPage* page = openPost();
+    // Laid out, but the read of the profile not yet answered.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_GT(page->scrollArea()->verticalScrollBar()->maximum(), 0);
+    scrollTo(page, 1.0);
+    ASSERT_TRUE(progressReaches(uid, "p1", 1.0));
+    QTest::qWait(400);
+    EXPECT_EQ(storedProgress(uid).value("p1"), Value::real(1.0));
 }
 
 TEST_F(PostDetailPageTest, NobodySignedInWritesNoProgress)

@@ -9,6 +9,8 @@
 #include "platform/log/named_logger.h"
 #include "platform/system/plugin_registry.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace oravel {
@@ -40,25 +42,50 @@ void ReadingProgress::markOpened()
 
 QCoro::Task<> ReadingProgress::markOpenedIfNew()
 {
+    QPointer<ReadingProgress> self(this);
     const QString uid = *uid_;
     const QString postId = postId_;
     NamedLogger& logger = logger_;
     std::optional<core::Document> profile;
+    bool read = true;
     try {
         profile = co_await documentStore().get(profilePath(uid));
     } catch (const std::exception& error) {
         logger.error(QStringLiteral("Error getting document: ") + FailureMessage::forLog(error));
-        co_return;
+        read = false;
     }
+    if (!self)
+        co_return;
+    std::optional<double> entry;
     if (profile) {
         const core::Value stored = profile->fields.value(schema::profile::kProgress);
         if (stored.kind() == core::Value::Kind::Map) {
-            const core::Value entry = stored.toMap().value(postId);
-            if (entry.kind() != core::Value::Kind::Null)
-                co_return;
+            const core::Value value = stored.toMap().value(postId);
+            if (value.kind() == core::Value::Kind::Double || value.kind() == core::Value::Kind::Integer)
+                entry = value.toDouble();
+            else if (value.kind() != core::Value::Kind::Null)
+                entry = 0;  // an entry of another kind is kept as it is: no first-read mark over it
         }
     }
-    co_await write(uid, postId, opened, logger);
+    storedKnown_ = true;
+    stored_ = qMax(stored_, entry.value_or(0));
+    // A first read is marked only when nothing is stored and nothing is owed.
+    const double owed = !entry && read ? qMax(opened, waiting_) : waiting_;
+    waiting_ = 0;
+    if (owed > 0)
+        advanceTo(owed);
+}
+
+void ReadingProgress::advanceTo(double progress)
+{
+    if (!storedKnown_) {
+        waiting_ = qMax(waiting_, progress);
+        return;
+    }
+    if (progress <= stored_)
+        return;
+    stored_ = progress;
+    fireAndForget(this, write(*uid_, postId_, progress, logger_));
 }
 
 // Runs on after the page closed: the write goes out whatever happens to it.
@@ -81,7 +108,7 @@ void ReadingProgress::scrolledTo(double fraction)
         if (reached_[i] || !(fraction >= milestones[i] - 0.2))
             continue;
         reached_[i] = true;
-        fireAndForget(this, write(*uid_, postId_, milestones[i], logger_));
+        advanceTo(milestones[i]);
     }
 }
 

@@ -14,9 +14,12 @@ class NamedLogger;
 // How far a signed-in reader got in one post, kept in their profile's
 // `progress` map (post id → 0.2 … 1.0) for the cards' progress bars. An
 // opening marks 0.2 unless the post already has an entry; scrolling past
-// each milestone writes it once per opening, replacing what was stored. Each
-// write merges one entry, so other posts' entries stay. Failures are only
-// logged. Nobody signed in when it is made: it writes nothing.
+// each milestone writes it once per opening. Progress only moves forward: a
+// milestone at or below what is stored is not written, and milestones passed
+// before the opening's read of the stored entry has answered wait for it, so
+// a late answer never brings an earlier value back. Each write merges one
+// entry, so other posts' entries stay. Failures are only logged. Nobody
+// signed in when it is made: it writes nothing.
 class ReadingProgress : public QObject {
     Q_OBJECT
 public:
@@ -35,12 +38,17 @@ public:
 
 private:
     QCoro::Task<> markOpenedIfNew();
+    // Writes the value when it moves the stored progress forward.
+    void advanceTo(double progress);
     static QCoro::Task<> write(QString uid, QString postId, double progress, NamedLogger& logger);
 
     QString postId_;
     NamedLogger& logger_;
     std::optional<QString> uid_;
     std::array<bool, milestones.size()> reached_{};
+    bool storedKnown_ = false;  // the opening's read has answered
+    double stored_ = 0;         // the highest progress stored or written
+    double waiting_ = 0;        // the highest milestone passed before the read answered
 };
 
 }  // namespace oravel
