@@ -1,5 +1,7 @@
 #include "post_detail_fixture.h"
 
+#include "app/router.h"
+#include "app/routes.h"
 #include "constants/reason_lists.h"
 #include "content/posts/pages/post_detail_page.h"
 #include "content/posts/views/report_button.h"
@@ -7,6 +9,7 @@
 #include "content/views/reason_row.h"
 #include "helpers/message_bar.h"
 #include "helpers/message_bars.h"
+#include "platform/backend/account_service.h"
 #include "platform/l10n/localization.h"
 #include "views/icon_view.h"
 #include "views/overlay_stack.h"
@@ -120,6 +123,38 @@ TEST_F(ReportTest, CancellingAnywhereCountsNothingAndShowsNoBar)
 
     EXPECT_TRUE(countSettlesAt("posts/p1", "reports", 0));
     EXPECT_TRUE(shownBar().isEmpty());
+}
+
+// The rules refuse a signed-out reader's report: it was thanked for and
+// never counted. The reader is asked to sign in, and taken there.
+TEST_F(ReportTest, ASignedOutReaderIsAskedToSignInAndNothingIsCounted)
+{
+    testing::await(services->accounts().signOut());
+    app_->router().pop();
+    page_ = openPost();
+    page_->reportButton()->button()->click();
+    EXPECT_TRUE(waitUntil([&] { return shownBar() == i18n("general.pleaseSignInToReport"); }));
+    EXPECT_EQ(OverlayStack::of(app_.get()).count(), 0) << "no confirmation to thank for";
+    MessageBar* bar = MessageBars::of(app_.get()).current();
+    ASSERT_NE(bar->actionButton(), nullptr);
+    bar->actionButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return app_->router().location() == QStringLiteral("/sign-in-or-up"); }));
+    EXPECT_TRUE(countSettlesAt("posts/p1", "reports", 0));
+}
+
+// Reporting a post without an id threw "Path segments must not be empty" out
+// of the click handler.
+TEST_F(ReportTest, APostWithoutAnIdIsRefusedWithTheCouldNotMessage)
+{
+    AnyPost post = storedPost();
+    std::visit([](auto& p) { p.postId.reset(); }, post);
+    app_->router().open(Routes::post(post, false));
+    auto* page = qobject_cast<PostDetailPage*>(app_->router().currentPage());
+    ASSERT_NE(page, nullptr);
+    page->reportButton()->button()->click();
+    EXPECT_TRUE(waitUntil([&] { return shownBar() == i18n("content.couldNotUpdate", QStringLiteral("post")); }));
+    EXPECT_EQ(OverlayStack::of(app_.get()).count(), 0);
+    EXPECT_TRUE(countSettlesAt("posts/p1", "reports", 0));
 }
 
 TEST_F(ReportTest, TheConfirmationIgnoresATapOutside)

@@ -1,10 +1,14 @@
 #include "content/posts/views/report_button.h"
 
+#include "app/navigator.h"
+#include "app/platform_services.h"
+#include "app/routes.h"
 #include "content/models/failure_message.h"
 #include "content/posts/views/report_reasons_dialog.h"
 #include "helpers/alert_panel.h"
 #include "helpers/fire_and_forget.h"
 #include "helpers/message_bars.h"
+#include "platform/backend/account_service.h"
 #include "platform/l10n/localization.h"
 #include "views/overlay_stack.h"
 
@@ -37,6 +41,17 @@ OverlayLayer* ReportButton::confirm()
 QCoro::Task<> ReportButton::report()
 {
     QPointer<ReportButton> self(this);
+    // Only members' reports are counted: a reader is asked to sign in first.
+    if (!accountService().currentUser()) {
+        MessageBars::of(this).showPersistent(i18n("general.pleaseSignInToReport"), i18n("auth.signin"),
+                                             [] { Navigator::push(Routes::signInOrUp()); });
+        co_return;
+    }
+    // A post without an id cannot be counted: refused, as a failed count would be.
+    if (postId_.isEmpty()) {
+        MessageBars::of(this).showPlain(i18n("content.couldNotUpdate", QStringLiteral("post")));
+        co_return;
+    }
     try {
         confirmation_ = confirm();
         const QVariant answer = co_await confirmation_->result();
