@@ -24,16 +24,21 @@ QCoro::Task<bool> UsernameClaim::isFree(QString name)
     co_return !held.has_value();
 }
 
-QCoro::Task<QString> UsernameClaim::claim(QString name)
+QCoro::Task<QString> UsernameClaim::claim(QString name, QString displayName)
 {
     const auto& user = accountService().currentUser();
     if (!user)
         throw StoreOperationError(QStringLiteral("Must be logged in."));
     const QString trimmed = name.trimmed();
     const auto profile = core::ResourcePath::fromSegments({schema::collection::kUserProfiles, user->uid});
+    QList<QPair<core::FieldPath, core::Value>> fields{
+        {core::FieldPath::fromSegments({schema::profile::kUsername}), core::Value::string(trimmed)}};
+    if (!displayName.trimmed().isEmpty())
+        fields.append({core::FieldPath::fromSegments({schema::profile::kDisplayName}),
+                       core::Value::string(displayName.trimmed())});
     QList<core::Write> writes{
         core::Write::create(claimPath(trimmed), {{schema::usernameClaim::kUserId, core::Value::string(user->uid)}}),
-        core::Write::update(profile, {{core::FieldPath::fromSegments({schema::profile::kUsername}), core::Value::string(trimmed)}}),
+        core::Write::update(profile, fields),
     };
     co_await documentStore().commit(writes);
     co_return trimmed;

@@ -13,6 +13,7 @@
 #include "theme/style_roles.h"
 #include "theme/theme.h"
 #include "theme/theme_tokens.h"
+#include "user_profiles/models/display_name_check.h"
 #include "user_profiles/models/user_profile_preferences.h"
 #include "user_profiles/models/username_check.h"
 #include "user_profiles/models/username_claim.h"
@@ -44,6 +45,15 @@ const QColor availableOnDark(0x81, 0xC7, 0x84);
 NamedLogger& log()
 {
     return NamedLogger::get(QStringLiteral("ChooseUsernamePage"));
+}
+
+// Joining asks for a display name: without one a member can neither respond
+// nor post.
+std::optional<TextKey> displayNameProblem(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return i18nKey("userProfile.warnings.displayNameRequired");
+    return DisplayNameCheck::problem(text);
 }
 
 }  // namespace
@@ -88,6 +98,12 @@ QWidget* ChooseUsernamePage::buildBody()
     connect(field_, &ValidatedField::edited, this, [this] { availabilityChecker(); });
     connect(field_, &ValidatedField::submitted, this, [this] { fireAndForget(this, select()); });
 
+    displayName_ = new ValidatedField(i18nKey("auth.displayName"), displayNameProblem, QStringLiteral("person"), column);
+    displayName_->setObjectName(QStringLiteral("displayNameField"));
+    displayName_->setValidateOnEdit(true);
+    connect(displayName_, &ValidatedField::edited, this, &ChooseUsernamePage::onDisplayNameEdited);
+    connect(displayName_, &ValidatedField::submitted, this, [this] { fireAndForget(this, select()); });
+
     status_ = new QLabel(column);
     status_->setObjectName(QStringLiteral("usernameStatus"));
     status_->setTextFormat(Qt::RichText);
@@ -111,6 +127,8 @@ QWidget* ChooseUsernamePage::buildBody()
     layout->addWidget(field_);
     layout->addSpacing(gap);
     layout->addWidget(status_);
+    layout->addSpacing(gap);
+    layout->addWidget(displayName_);
     layout->addSpacing(buttonGap);
     layout->addWidget(select_);
     layout->addStretch(1);
@@ -120,6 +138,11 @@ QWidget* ChooseUsernamePage::buildBody()
 void ChooseUsernamePage::availabilityChecker()
 {
     const QString text = field_->text();
+    // The display name starts as the username, until the member writes their own.
+    if (!displayNameEdited_) {
+        displayName_->setText(text.trimmed());
+        displayName_->clearMessage();
+    }
     if (!field_->validate()) {
         log().info(QStringLiteral("Form validation returned false"));
         pendingFor_.clear();
@@ -159,12 +182,19 @@ QCoro::Task<> ChooseUsernamePage::checkAvailability(QString text)
     redraw();
 }
 
+void ChooseUsernamePage::onDisplayNameEdited()
+{
+    displayNameEdited_ = true;
+    redraw();
+}
+
 void ChooseUsernamePage::redraw()
 {
     const QString text = field_->text();
     const bool valid = !UsernameCheck::problem(text);
     const bool answered = valid && answeredFor_ == text && pendingFor_.isEmpty();
-    select_->setEnabled(answered && available_ && !selecting_);
+    const bool named = !displayNameProblem(displayName_->text());
+    select_->setEnabled(answered && available_ && named && !selecting_);
     if (!answered) {
         status_->clear();
         status_->setAccessibleName(QString());
@@ -183,15 +213,16 @@ QCoro::Task<> ChooseUsernamePage::select()
 {
     const QString text = field_->text();
     log().info(QStringLiteral("Running select() on username: ") + text);
-    if (selecting_ || !field_->validate() || !available_ || answeredFor_ != text)
+    if (selecting_ || !field_->validate() || !displayName_->validate() || !available_ || answeredFor_ != text)
         co_return;
+    const QString displayName = displayName_->text().trimmed();
     QPointer<ChooseUsernamePage> self(this);
     selecting_ = true;
     redraw();
     QString name;
     bool claimed = false;
     try {
-        name = co_await UsernameClaim::claim(text);
+        name = co_await UsernameClaim::claim(text, displayName);
         claimed = true;
     } catch (const std::exception& failure) {
         log().error(QStringLiteral("Failed to select username: ") + FailureMessage::forLog(failure) + QStringLiteral(", ")
@@ -207,14 +238,14 @@ QCoro::Task<> ChooseUsernamePage::select()
     if (!self) {
         // The claim is made; keep the local copy in line even so.
         UserProfile kept = UserProfilePreferences::profile().value_or(UserProfile{});
-        UserProfilePreferences::saveToPreferences(kept.copyWith(std::nullopt, name));
+        UserProfilePreferences::saveToPreferences(kept.copyWith(displayName, name));
         co_return;
     }
     selecting_ = false;
     UserProfile kept = UserProfilePreferences::profile().value_or(UserProfile{});
     if (kept.id.isEmpty() && accountService().currentUser())
         kept.id = accountService().currentUser()->uid;
-    UserProfilePreferences::saveToPreferences(kept.copyWith(std::nullopt, name));
+    UserProfilePreferences::saveToPreferences(kept.copyWith(displayName, name));
     redraw();
     // With the name taken this page no longer applies: the profile goes on
     // top of home, so going back from it leaves for home, not for here.

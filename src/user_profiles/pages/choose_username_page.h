@@ -15,11 +15,13 @@ namespace oravel {
 class AuthActionButton;
 class ValidatedField;
 
-// Where a signed-in member picks their unique username: the name is checked
-// as they type and looked up; only the answer for the text now in the field
-// counts. A free name is claimed in one all-or-nothing commit, and the
-// member moves on to their profile. A name taken meanwhile by someone else
-// shows as taken, with a message saying so.
+// Where a signed-in member picks their unique username and the display name
+// others see: the name is checked as they type and looked up; only the
+// answer for the text now in the field counts. The display name follows the
+// username until the member edits it. A free name is claimed together with
+// the display name in one all-or-nothing commit, and the member moves on to
+// their profile. A name taken meanwhile by someone else shows as taken, with
+// a message saying so.
 class ChooseUsernamePage : public PageScaffold {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ public:
     ChooseUsernamePage(Lookup lookup, QWidget* parent = nullptr);
 
     ValidatedField* field() const { return field_; }
+    ValidatedField* displayNameField() const { return displayName_; }
     QLabel* statusLine() const { return status_; }
     AuthActionButton* selectButton() const { return select_; }
     // Whether the name now in the field was found free.
@@ -45,12 +48,15 @@ protected:
 private:
     QWidget* buildBody();
     void availabilityChecker();
+    void onDisplayNameEdited();
     QCoro::Task<> checkAvailability(QString text);
     QCoro::Task<> recheckAfterFailedClaim(QString text);
     void redraw();
 
     Lookup lookup_;
     ValidatedField* field_ = nullptr;
+    ValidatedField* displayName_ = nullptr;
+    bool displayNameEdited_ = false;  // the member typed their own
     QLabel* status_ = nullptr;
     AuthActionButton* select_ = nullptr;
     bool available_ = false;

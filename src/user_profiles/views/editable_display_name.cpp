@@ -10,6 +10,7 @@
 #include "user_profiles/models/user_profile_preferences.h"
 #include "user_profiles/models/user_profile_store.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -29,11 +30,24 @@ NamedLogger& log()
 EditableDisplayName::EditableDisplayName(const UserProfile& profile, QWidget* parent)
     : EditableField(QStringLiteral("editableDisplayName"), i18nKey("auth.displayName"), DisplayNameCheck::problem, parent)
 {
-    field()->edit()->setPlaceholderText(QStringLiteral("Sky Watcher"));
+    retext();
     field()->setValidateOnEdit(true);
     const auto& user = accountService().currentUser();
     profileId_ = user ? user->uid : QString();
     setProfile(profile);
+}
+
+// The hint says that no name is set: an example name read as a name already set.
+void EditableDisplayName::retext()
+{
+    field()->edit()->setPlaceholderText(i18n("userProfile.displayNameNotSet"));
+}
+
+void EditableDisplayName::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retext();
+    EditableField::changeEvent(event);
 }
 
 void EditableDisplayName::setProfile(const UserProfile& profile)

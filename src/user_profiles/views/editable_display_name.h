@@ -17,7 +17,12 @@ public:
     void setProfile(const UserProfile& profile);
     QCoro::Task<> finishEditing() override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retext();
+
     QString profileId_;
     QString displayName_;
 };

@@ -1,6 +1,7 @@
 #include "content/posts/forms/post_form.h"
 
 #include "app/navigator.h"
+#include "app/routes.h"
 #include "content/forms/body_form_field.h"
 #include "content/forms/draft_saver.h"
 #include "content/forms/form_actions.h"
@@ -20,6 +21,7 @@
 #include "theme/style_roles.h"
 #include "theme/theme_tokens.h"
 #include "user_profiles/models/user_profile_preferences.h"
+#include "views/keyed_button.h"
 #include "views/keyed_label.h"
 #include "views/overlay_stack.h"
 #include "views/popup_menu.h"
@@ -127,7 +129,17 @@ void PostForm::buildProfileProblem()
     profileProblem_->setAlignment(Qt::AlignCenter);
     profileProblem_->setWordWrap(true);
     profileProblem_->setContentsMargins(Spacing::xl, Spacing::xl, Spacing::xl, Spacing::xl);
-    column_->addWidget(profileProblem_, 1);
+    column_->addWidget(profileProblem_);
+    // The way on: signing in, or the profile where the missing name is added.
+    const bool signedIn = UserProfilePreferences::profile().has_value();
+    profileAction_ = new KeyedButton(signedIn ? i18nKey("buttons.openProfile") : i18nKey("auth.signin"),
+                                     ButtonRole::Raised, [signedIn] {
+                                         Navigator::push(signedIn ? Routes::privateProfile() : Routes::signInOrUp());
+                                     });
+    profileAction_->setObjectName(QStringLiteral("postFormProfileAction"));
+    column_->addWidget(profileAction_, 0, Qt::AlignHCenter);
+    column_->addStretch(1);
+    profileAction_->setFocus();
 }
 
 void PostForm::buildForm()

@@ -15,6 +15,7 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace oravel {
@@ -48,6 +49,8 @@ public:
     // False when the member's profile lacks a username or display name.
     bool showsForm() const { return header_ != nullptr; }
     QLabel* profileProblem() const { return profileProblem_; }
+    // What the profile problem offers: signing in, or the profile.
+    QPushButton* profileAction() const { return profileAction_; }
 
     FormMode mode() const { return mode_; }
     FormHeader* header() const { return header_; }
@@ -157,6 +160,7 @@ private:
     QList<DraftSaver*> drafts_;
     DraftSaver* titleDraft_ = nullptr;
     QLabel* profileProblem_ = nullptr;
+    QPushButton* profileAction_ = nullptr;
 };
 
 }  // namespace oravel
