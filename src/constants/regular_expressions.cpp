@@ -41,7 +41,11 @@ QString scriptAlternation()
 
 const QRegularExpression& RegularExpressions::whitespaceRegExp()
 {
-    static const QRegularExpression pattern = compiled(QStringLiteral("\\s\\b|\\b\\s"));
+    // The spaces of Unicode count too (a no-break space, an ideographic
+    // space), while word characters stay those of ASCII.
+    static const QString space = QStringLiteral(
+        "[\\s\\x{00A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}]");
+    static const QRegularExpression pattern = compiled(space + QStringLiteral("\\b|\\b") + space);
     return pattern;
 }
 

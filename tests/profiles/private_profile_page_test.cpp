@@ -134,6 +134,20 @@ TEST_F(PrivateProfile, DisplayNameIsSavedAndBadNamesStayInEditMode)
     EXPECT_EQ(storedText(QStringLiteral("userProfiles/") + uid, QStringLiteral("displayName")), QStringLiteral("Dawn Patrol"));
 }
 
+// "ab " passed the three-character rule and saved two characters.
+TEST_F(PrivateProfile, ADisplayNameTooShortOnceTrimmedStaysInEditModeAndIsNotSaved)
+{
+    ASSERT_TRUE(openOwnProfile());
+    EditableDisplayName* editor = page->displayName();
+    press(editor->editButton());
+    retype(editor->field()->edit(), QStringLiteral("ab "));
+    EXPECT_EQ(editor->field()->messageText(), i18n("userProfile.warnings.minCharacters"));
+    press(editor->doneButton());
+    EXPECT_TRUE(editor->isEditing());
+    EXPECT_FALSE(editor->isUpdating());
+    EXPECT_EQ(storedText(QStringLiteral("userProfiles/") + uid, QStringLiteral("displayName")), QStringLiteral("Sky Watcher"));
+}
+
 TEST_F(PrivateProfile, NewAddressGoesToVerificationAndTheOldOneIsToldHowToRevert)
 {
     ASSERT_TRUE(openOwnProfile(QStringLiteral("old@example.org")));
@@ -267,6 +281,18 @@ TEST_F(PrivateProfile, MapPreferenceChoosesWhereCoordinatesOpen)
     EXPECT_FALSE(opened.urls.back().path().startsWith(QStringLiteral("/maps/search/")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     MapPreferences::saveToPreferences(MapPreferences::appleMaps);
+}
+
+// Signing out clears the stored choice for the next start; this run keeps
+// the choice in memory, so coordinates still open where the member chose.
+TEST_F(PrivateProfile, TheMapChoiceStaysForThisRunAfterSigningOut)
+{
+    ASSERT_TRUE(openOwnProfile(QStringLiteral("maps-out@example.org")));
+    page->mapPreference()->option(MapPreferences::googleMaps)->click();
+    ASSERT_EQ(MapPreferences::value(), MapPreferences::googleMaps);
+    signOut();
+    EXPECT_FALSE(services->preferences().contains(MapPreferences::key)) << "the store is cleared";
+    EXPECT_EQ(MapPreferences::value(), MapPreferences::googleMaps);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include "auth/models/email_address_check.h"
+#include "constants/regular_expressions.h"
 #include "user_profiles/models/display_name_check.h"
 #include "user_profiles/models/username_check.h"
+#include "user_profiles/views/editable_password.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,43 @@ TEST(DisplayNameCheck, FirstBrokenRuleNamesTheMessage)
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyOf(DisplayNameCheck::problem(c.text)), c.expected ? c.expected : "valid") << c.name;
+}
+
+// The editors save the trimmed text, so that is what they check: "ab "
+// passed as a display name and "abcdefg " as a password the service refused.
+// Unicode spaces count as spaces wherever addresses are filtered and checked.
+TEST(SavedTextChecks, TheTextIsCheckedAsItWillBeSaved)
+{
+    const Case cases[] = {
+        {"two letters and a space", QStringLiteral("ab "), "userProfile.warnings.minCharacters"},
+        {"two letters between no-break spaces", QStringLiteral("\u00A0ab\u00A0"), "userProfile.warnings.minCharacters"},
+        {"three letters with spaces around", QStringLiteral("  Sky "), nullptr},
+        {"spaces only (nothing changes)", QStringLiteral("   "), nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyOf(DisplayNameCheck::problem(c.text)), c.expected ? c.expected : "valid") << c.name;
+
+    EXPECT_EQ(keyOf(EditablePassword::problem(QStringLiteral("abcdefg "))), "auth.passwordTooShort");
+    EXPECT_EQ(keyOf(EditablePassword::problem(QStringLiteral(" abcdefgh "))), "valid");
+
+    const struct {
+        const char* name;
+        QString typed;
+        QString filtered;
+        bool valid;
+    } addresses[] = {
+        {"no-break space in the name", QStringLiteral("ann\u00A0lee@example.org"), QStringLiteral("annlee@example.org"), true},
+        {"ideographic space at the end", QStringLiteral("ann@example.org\u3000"), QStringLiteral("ann@example.org"), true},
+        {"no-break space between a period and the at sign", QStringLiteral("ann.\u00A0@example.org"),
+         QStringLiteral("ann.\u00A0@example.org"), false},
+        {"letters of another script", QStringLiteral("jörg@example.org"), QStringLiteral("jörg@example.org"), true},
+    };
+    for (const auto& a : addresses) {
+        const QString filtered = RegularExpressions::withoutWhitespace(a.typed);
+        EXPECT_EQ(filtered, a.filtered) << a.name;
+        EXPECT_EQ(EmailAddressCheck::isValid(filtered), a.valid) << a.name;
+        EXPECT_FALSE(EmailAddressCheck::isValid(QStringLiteral("ann\u00A0lee@example.org"))) << "unfiltered";
+    }
 }
 
 TEST(DisplayNameCheck, EmojiFormsAreFoundAnywhereInTheText)

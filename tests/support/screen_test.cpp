@@ -5,6 +5,7 @@
 #include "platform/log/named_logger.h"
 #include "theme/theme.h"
 #include "theme/theme_scope.h"
+#include "user_profiles/models/map_preferences.h"
 #include "user_profiles/models/user_profile_preferences.h"
 
 #include <QLayout>
@@ -38,6 +39,7 @@ void ScreenTest::TearDown()
     window.reset();
     themeScope.reset();
     UserProfilePreferences::reset();
+    MapPreferences::reset();
     NavigatorKey::root().attach(nullptr);
     NamedLogger::resetPrinter();
     // The language and theme are process-wide; the next test starts from English and light.

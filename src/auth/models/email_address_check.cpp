@@ -16,10 +16,18 @@ bool isAsciiAlnum(QChar c)
     return c.unicode() < 0x80 && (c.isLetterOrNumber());
 }
 
+// Letters of other scripts are allowed; their spaces (a no-break space, an
+// ideographic space) and invisible controls are not.
+bool isNonAsciiPrintable(QChar c)
+{
+    return c.unicode() >= 0x80 && !c.isSpace() && c.category() != QChar::Other_Control &&
+           c.category() != QChar::Other_Format;
+}
+
 bool isAtomCharacter(QChar c)
 {
     static const QString symbols = QStringLiteral("!#$%&'*+-/=?^_`{|}~");
-    return c.unicode() >= 0x80 || isAsciiAlnum(c) || symbols.contains(c);
+    return isNonAsciiPrintable(c) || isAsciiAlnum(c) || symbols.contains(c);
 }
 
 bool isQuotedString(const QString& local)
@@ -116,7 +124,7 @@ bool EmailAddressCheck::isValidLabel(const QString& label)
 {
     if (label.isEmpty() || label.size() > maxLabelLength)
         return false;
-    const auto allowedStart = [](QChar c) { return c.unicode() >= 0x80 || isAsciiAlnum(c); };
+    const auto allowedStart = [](QChar c) { return isNonAsciiPrintable(c) || isAsciiAlnum(c); };
     if (!allowedStart(label.front()) || label.back() == QLatin1Char('-'))
         return false;
     for (QChar c : label) {

@@ -26,8 +26,10 @@ bool DisplayNameCheck::containsEmoji(const QString& text)
     return false;
 }
 
-std::optional<TextKey> DisplayNameCheck::problem(const QString& text)
+// The text is checked as it will be saved: without surrounding spaces.
+std::optional<TextKey> DisplayNameCheck::problem(const QString& typed)
 {
+    const QString text = typed.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     if (text.size() < minLength)

@@ -18,7 +18,8 @@ public:
     static void saveToPreferences(const QString& value);
     // "Apple Maps" when nothing is stored.
     static QCoro::Task<> loadFromPreferences();
-    // Back to the default in memory (sign-out).
+    // Back to the default in memory (a fresh start); signing out keeps the
+    // choice for the rest of the run.
     static void reset();
 };
 

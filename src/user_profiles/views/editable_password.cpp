@@ -33,8 +33,10 @@ EditablePassword::EditablePassword(QWidget* parent)
     field()->setText(placeholder);
 }
 
-std::optional<TextKey> EditablePassword::problem(const QString& text)
+// The text is checked as it will be saved: without surrounding spaces.
+std::optional<TextKey> EditablePassword::problem(const QString& typed)
 {
+    const QString text = typed.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     if (text.size() < CredentialRules::minPasswordLength)

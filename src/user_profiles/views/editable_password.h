@@ -17,7 +17,7 @@ public:
     void onEdit() override;
     QCoro::Task<> finishEditing() override;
 
-private:
+    // The check of the text as it will be saved (trimmed); none when it passes.
     static std::optional<TextKey> problem(const QString& text);
 };
 
