@@ -3,6 +3,11 @@
 #include "backend/backend_settings.h"
 #include "backend/listener_limits.h"
 #include "backend/local_backend.h"
+#include "core/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 
 namespace oravel {
 
@@ -26,7 +31,34 @@ EmbeddedBackend::EmbeddedBackend(const QString& dataDir, bool administered)
     , local_(openLocalBackend(dataDir, administered))
 {
     local_->setLimits(backend::ListenerLimits::forOneLocalClient());
-    port_ = local_->start(loopback, 0);
+    port_ = startOnKeptPort();
+}
+
+int EmbeddedBackend::startOnKeptPort()
+{
+    QFile file(QDir(dataDir_).filePath(portFileName));
+    int kept = 0;
+    if (file.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        kept = QString::fromLatin1(file.readAll()).trimmed().toInt(&ok);
+        if (!ok || kept <= 0 || kept > 65535)
+            kept = 0;
+        file.close();
+    }
+    if (kept > 0) {
+        try {
+            return local_->start(loopback, kept);
+        } catch (const core::Error&) {
+            // Taken by another program meanwhile: another port, kept from now on.
+        }
+    }
+    const int bound = local_->start(loopback, 0);
+    QSaveFile save(file.fileName());
+    if (save.open(QIODevice::WriteOnly)) {
+        save.write(QByteArray::number(bound));
+        save.commit();
+    }
+    return bound;
 }
 
 EmbeddedBackend::~EmbeddedBackend() = default;

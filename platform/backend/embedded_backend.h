@@ -14,7 +14,10 @@ class LocalBackend;
 }  // namespace backend
 
 // The local backend run inside the app: its data in a folder, served on
-// 127.0.0.1 only, on a port the system picks.
+// 127.0.0.1 only. The port the system picked the first time is kept in the
+// data folder and taken again on every start, so the links in mail sent by
+// an earlier run still lead here; another is picked (and kept) only when
+// that one is taken.
 class EmbeddedBackend {
 public:
     // Opens the store and starts serving; throws core::Error when it cannot.
@@ -25,6 +28,8 @@ public:
 
     int port() const { return port_; }
     QString hostAndPort() const;
+    // The file in the data folder that keeps the port.
+    static inline const QString portFileName = QStringLiteral("embedded-port");
     QString dataDir() const { return dataDir_; }
     backend::DocumentStore& store() const;
     // Accounts, functions and mail behind the store (tests move its clock).
@@ -39,6 +44,8 @@ public:
     void restart();
 
 private:
+    int startOnKeptPort();
+
     QString dataDir_;
     std::unique_ptr<backend::LocalBackend> local_;
     int port_ = 0;

@@ -73,12 +73,17 @@ void AuthActionButton::changeEvent(QEvent* event)
     QPushButton::changeEvent(event);
 }
 
+// Disabled, the button is no button to look at: no fill, the pointer an
+// arrow, and its words in the page's text colour, read as a line of text.
 void AuthActionButton::restyle()
 {
     const ThemeTokens& tokens = Theme::tokens();
-    QColor ink = tokens.onPrimary;
-    if (!isEnabled())
-        ink.setAlpha(150);
+    const bool enabled = isEnabled();
+    const QColor ink = enabled ? tokens.onPrimary : tokens.onSurface;
+    const QString sheet = enabled ? QString() : QStringLiteral("QPushButton { background: transparent; border: none; }");
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+    setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     icon_->setPixmap(Icons::pixmap(iconName_, ink, iconPx, devicePixelRatioF()));
     text_->setStyleSheet(
         QStringLiteral("color: %1; font-size: %2px; background: transparent;").arg(ink.name(QColor::HexArgb)).arg(DisplayPreferences::px(labelPx)));

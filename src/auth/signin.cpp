@@ -102,7 +102,7 @@ QCoro::Task<> Signin::handleDeletedAccounts()
         co_return;
     QPointer<Signin> self(this);
     if (!AccountEntry::isRestorable(*kept, clock_())) {
-        co_await MemberSession::signOut();
+        co_await MemberSession::leave();
         if (self)
             MessageBars::of(this).showPlain(i18n("auth.accountDeleted"));
         throw AccountDeletedRefusal();

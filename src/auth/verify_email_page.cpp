@@ -9,12 +9,17 @@
 #include "helpers/message_bars.h"
 #include "helpers/message_dialog.h"
 #include "platform/backend/account_service.h"
+#include "platform/backend/backend_connection.h"
+#include "platform/backend/embedded_backend.h"
 #include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
+#include "platform/system/plugin_registry.h"
+#include "platform/system/url_opener.h"
 #include "theme/theme_tokens.h"
 #include "theme/style_roles.h"
 #include "user_profiles/models/member_session.h"
 #include "user_profiles/models/user_profile_store.h"
+#include "views/keyed_button.h"
 #include "views/keyed_label.h"
 #include "views/logo_mark.h"
 #include "views/tabs.h"
@@ -131,6 +136,24 @@ QWidget* VerifyEmailPage::buildWaitingView()
     column->addSpacing(gap);
     column->addWidget(message);
     column->addSpacing(gap);
+    // Without a hosted mail service the mail never leaves this computer: it
+    // waits in the local mailbox, one click away.
+    if (const auto* connection = PluginRegistry::global().find<BackendConnection>(); connection && connection->embedded()) {
+        auto* where = new KeyedLabel(i18nKey("auth.mailGoesToLocalMailbox"), body);
+        where->setObjectName(QStringLiteral("localMailboxNote"));
+        where->setAlignment(Qt::AlignCenter);
+        where->setWordWrap(true);
+        setTextRole(where, TextRole::BodyMedium);
+        mailbox_ = new KeyedButton(i18nKey("auth.openLocalMailbox"), ButtonRole::Outlined, [] {
+            if (const auto* connection = PluginRegistry::global().find<BackendConnection>(); connection && connection->embedded())
+                UrlOpener::openWithRegistered(connection->embedded()->mailboxUrl());
+        });
+        mailbox_->setObjectName(QStringLiteral("openLocalMailbox"));
+        column->addWidget(where);
+        column->addSpacing(Spacing::sm);
+        column->addWidget(mailbox_, 0, Qt::AlignHCenter);
+        column->addSpacing(gap);
+    }
     column->addWidget(resend_);
     column->addSpacing(Spacing::sm);
     column->addWidget(cancel_);
@@ -187,7 +210,7 @@ void VerifyEmailPage::cancel()
 {
     checkTimer_->stop();
     // Signed out before the first wait: a check still on its way finds nobody.
-    fireAndForget(nullptr, MemberSession::signOut());
+    fireAndForget(nullptr, MemberSession::leave());
     Navigator::go(Routes::home());
 }
 
@@ -250,10 +273,14 @@ QCoro::Task<> VerifyEmailPage::moveOn()
         showHomeView();
         co_return;
     }
-    if (!profile->username)
+    if (!profile->username) {
         Navigator::go(Routes::chooseUsername());
-    else
-        Navigator::push(Routes::privateProfile());
+        co_return;
+    }
+    // The waiting page is done with: the profile goes on top of home, so
+    // nothing under it still waits, and going back leaves for home.
+    Navigator::go(Routes::home());
+    Navigator::push(Routes::privateProfile());
 }
 
 }  // namespace oravel

@@ -17,7 +17,7 @@ class AuthActionButton;
 // verification mail goes out when the page opens and may be sent again
 // after a pause; the account is checked on a timer, and once the address is
 // verified the member moves on to choose a username or to their profile.
-// Cancel signs the member out.
+// Cancel signs the member out, keeping the device's choices and drafts.
 class VerifyEmailPage : public PageScaffold {
     Q_OBJECT
 public:
@@ -37,6 +37,8 @@ public:
     bool isReloading() const { return checkRunning_; }
     AuthActionButton* resendButton() const;
     QPushButton* cancelButton() const;
+    // Opens the local mailbox; none unless the backend runs in the app.
+    QPushButton* mailboxButton() const { return mailbox_; }
 
     QCoro::Task<> sendVerificationEmail();
     void cancel();
@@ -63,6 +65,7 @@ private:
     QTimer* resendTimer_;
     QPointer<AuthActionButton> resend_;
     QPointer<QPushButton> cancel_;
+    QPushButton* mailbox_ = nullptr;
 };
 
 }  // namespace oravel

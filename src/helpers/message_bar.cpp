@@ -1,5 +1,7 @@
 #include "helpers/message_bar.h"
 #include "theme/style_roles.h"
+#include "theme/theme.h"
+#include "theme/theme_tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +38,14 @@ void MessageBar::setAction(const QString& label, std::function<void()> action)
         if (action)
             action();
     });
+}
+
+void MessageBar::setSuccess()
+{
+    const ThemeTokens& tokens = Theme::tokens();
+    setProperty("tone", QStringLiteral("success"));
+    setStyleSheet(QStringLiteral("QFrame#MessageBar { background: %1; } QLabel { color: %2; background: transparent; }")
+                      .arg(tokens.successBarBackground.name(), tokens.successBarText.name()));
 }
 
 QString MessageBar::text() const

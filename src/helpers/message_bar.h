@@ -17,6 +17,8 @@ public:
     MessageBar(const QString& text, QWidget* parent = nullptr);
 
     void setAction(const QString& label, std::function<void()> action);
+    // Green, for a bar that confirms something done.
+    void setSuccess();
     QString text() const;
     bool hasAction() const { return action_ != nullptr; }
     QPushButton* actionButton() const { return actionButton_; }

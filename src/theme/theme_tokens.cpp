@@ -72,6 +72,9 @@ ThemeTokens buildLight()
     t.messageBarBackground = QColor::fromRgba(0xFFEF6C00);
     t.messageBarText = blackColors[4];
     t.messageBarAction = blackColors[4];
+    // Green 800 with white text: 5.1:1.
+    t.successBarBackground = QColor::fromRgba(0xFF2E7D32);
+    t.successBarText = QColor(Qt::white);
     t.outlinedButton = {blueColors[2], whiteColors[7], Spacing::md + Spacing::xxs, Spacing::sm};
     t.raisedButton = {grayColors[6], t.primaryText, Spacing::md - Spacing::xxs, Spacing::lg};
     t.textButton = {QColor(Qt::transparent), t.primaryText, Spacing::sm, Spacing::sm};
@@ -124,6 +127,9 @@ ThemeTokens buildDark()
     t.messageBarBackground = whiteColors[4];
     t.messageBarText = blackColors[4];
     t.messageBarAction = redColors[1];
+    // Green 300 with near-black text on the dark theme.
+    t.successBarBackground = QColor::fromRgba(0xFF81C784);
+    t.successBarText = blackColors[4];
     t.outlinedButton = {redColors[2], t.onPrimary, Spacing::md + Spacing::xxs, Spacing::sm};
     t.raisedButton = {blackColors[6], redColors[2], Spacing::md - Spacing::xxs, Spacing::lg};
     t.textButton = {QColor(Qt::transparent), redColors[2], Spacing::sm, Spacing::sm};

@@ -73,6 +73,8 @@ struct ThemeTokens {
     QColor messageBarBackground;       // message bar fill
     QColor messageBarText;             // message bar text
     QColor messageBarAction;           // the persistent message bar's action button
+    QColor successBarBackground;       // the bar that confirms a done deed (an account deleted)
+    QColor successBarText;             // its text
 
     ButtonShape outlinedButton;        // ButtonRole::Outlined: main form actions
     ButtonShape raisedButton;          // ButtonRole::Raised: secondary page actions ("Go to Home")

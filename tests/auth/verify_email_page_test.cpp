@@ -8,15 +8,25 @@
 #include "core/value.h"
 #include "helpers/message_dialog.h"
 #include "platform/backend/account_service.h"
+#include "platform/backend/embedded_backend.h"
 #include "platform/l10n/localization.h"
+#include "platform/preferences/preference_store.h"
+#include "theme/contrast.h"
+#include "theme/theme.h"
+#include "theme/theme_change_notifier.h"
+#include "theme/theme_tokens.h"
+#include "user_profiles/models/user_profile_preferences.h"
 #include "views/overlay_layer.h"
 #include "views/tabs.h"
 
 #include "test_support.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace oravel;
@@ -84,6 +94,63 @@ TEST_F(VerifyEmail, SendsTheMailAndAllowsAResendAfterThePause)
     EXPECT_EQ(router().location(), QStringLiteral("/verify-email"));
 }
 
+// The waiting page says where mail goes when the backend runs in the app,
+// and its disabled "Check your inbox" reads as text, not as a button.
+TEST_F(VerifyEmail, TheWaitingPageShowsTheLocalMailboxAndADisabledButtonLooksLikeText)
+{
+    newMember(address(QStringLiteral("inbox")), std::nullopt);
+    timing.checkIntervalMs = 10000;
+    VerifyEmailPage* page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->mailboxButton(), nullptr);
+    EXPECT_EQ(page->mailboxButton()->text(), i18n("auth.openLocalMailbox"));
+    EXPECT_EQ(page->mailboxButton()->accessibleName(), i18n("auth.openLocalMailbox"));
+    EXPECT_NE(page->findChild<QLabel*>(QStringLiteral("localMailboxNote")), nullptr);
+
+    AuthActionButton* resend = page->resendButton();
+    ASSERT_FALSE(resend->isEnabled());
+    const QImage shot = page->grab(QRect(resend->mapTo(page, QPoint(0, 0)), resend->size())).toImage();
+    const QColor page_ = Theme::tokens().background;
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, 2).rgb(), page_.rgb()) << "no fill behind the words";
+    QLabel* words = nullptr;
+    for (QLabel* label : resend->findChildren<QLabel*>())
+        if (label->text() == i18n("auth.checkYourEmail"))
+            words = label;
+    ASSERT_NE(words, nullptr);
+    words->ensurePolished();
+    const QColor ink = words->palette().color(QPalette::WindowText);
+    EXPECT_EQ(ink.alpha(), 255);
+    EXPECT_GE(ContrastRatio::between(ink, page_), 4.5);
+}
+
+// The embedded backend keeps its port in its data folder, so links mailed by
+// an earlier run still lead to it; only a port taken meanwhile is replaced.
+TEST(EmbeddedBackendPort, ThePortIsKeptAcrossRestartsAndReplacedOnlyWhenTaken)
+{
+    QTemporaryDir data;
+    int first = 0;
+    {
+        EmbeddedBackend backend(data.path());
+        first = backend.port();
+        ASSERT_GT(first, 0);
+    }
+    {
+        EmbeddedBackend again(data.path());
+        EXPECT_EQ(again.port(), first);
+    }
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost, quint16(first)));
+    int second = 0;
+    {
+        EmbeddedBackend moved(data.path());
+        second = moved.port();
+        EXPECT_NE(second, first);
+    }
+    squatter.close();
+    EmbeddedBackend kept(data.path());
+    EXPECT_EQ(kept.port(), second) << "the new port is the one kept from then on";
+}
+
 TEST_F(VerifyEmail, AlreadyVerifiedShowsHomeAndSendsNothing)
 {
     const QString email = address(QStringLiteral("done"));
@@ -127,10 +194,50 @@ TEST_F(VerifyEmail, MovesOnOnceWhenVerified)
         if (c.pages > 0) {
             EXPECT_EQ(router().pageCount(), c.pages);
         }
-        EXPECT_EQ(moves.count(), 2) << "the verification page, then one move on";
+        // The verification page, then one move on (for the profile: home, then the profile on top).
+        EXPECT_EQ(moves.count(), c.pages > 0 ? 3 : 2);
         (void)page;
         signOut();
     }
+}
+
+// Once verified, the waiting page stayed under the profile, and its Cancel
+// there signed the member out and cleared every preference.
+TEST_F(VerifyEmail, OnceVerifiedNoWaitingPageStaysUnderTheProfile)
+{
+    const QString email = address(QStringLiteral("done"));
+    newMember(email, QStringLiteral("ann"));
+    QPointer<VerifyEmailPage> page = open();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return linkIn(email, QStringLiteral("verifyEmail")).isValid(); }, 10000));
+    EXPECT_EQ(openLink(linkIn(email, QStringLiteral("verifyEmail"))), 200);
+    ASSERT_TRUE(arrivesAt(Routes::pattern(RouteName::PrivateProfile)));
+    EXPECT_TRUE(waitUntil([&] { return page.isNull(); })) << "the waiting page is gone";
+    EXPECT_TRUE(router().back());
+    EXPECT_TRUE(arrivesAt(QStringLiteral("/")));
+    EXPECT_TRUE(services->accounts().currentUser());
+}
+
+// Cancelling a verification is no explicit sign-out: the device's theme,
+// language and map choice and the drafts stay; only the member's kept
+// profile goes.
+TEST_F(VerifyEmail, CancelSignsOutKeepingTheDevicesChoicesAndDrafts)
+{
+    newMember(address(QStringLiteral("undecided")), std::nullopt);
+    PreferenceStore& preferences = services->preferences();
+    preferences.setString(ThemeChangeNotifier::themeModeKey, QStringLiteral("dark"));
+    preferences.setString(Localization::savedLanguageKey, QStringLiteral("de"));
+    preferences.setString(QStringLiteral("draftBodyOfbugReport"), QStringLiteral("The map opens twice."));
+    preferences.setString(UserProfilePreferences::key, QStringLiteral("{}"));
+    timing.checkIntervalMs = 10000;
+    VerifyEmailPage* page = open();
+    QTest::mouseClick(page->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(services->accounts().currentUser());
+    EXPECT_TRUE(arrivesAt(QStringLiteral("/")));
+    EXPECT_EQ(preferences.getString(ThemeChangeNotifier::themeModeKey), QStringLiteral("dark"));
+    EXPECT_EQ(preferences.getString(Localization::savedLanguageKey), QStringLiteral("de"));
+    EXPECT_EQ(preferences.getString(QStringLiteral("draftBodyOfbugReport")), QStringLiteral("The map opens twice."));
+    EXPECT_FALSE(preferences.contains(UserProfilePreferences::key));
 }
 
 TEST_F(VerifyEmail, CancelDuringAReloadKeepsTheMemberSignedOut)

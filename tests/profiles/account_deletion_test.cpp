@@ -1,14 +1,20 @@
 #include "profiles_fixture.h"
 
+#include "app/app.h"
 #include "app/routes.h"
 #include "auth/credential_form.h"
 #include "auth/signin.h"
 #include "core/timestamp.h"
 #include "helpers/call_send_mail.h"
+#include "helpers/message_bar.h"
+#include "helpers/message_bars.h"
 #include "platform/backend/account_service.h"
 #include "platform/l10n/localization.h"
 #include "platform/preferences/preference_store.h"
+#include "theme/theme.h"
+#include "theme/theme_tokens.h"
 #include "user_profiles/models/map_preferences.h"
+#include "user_profiles/models/user_profile_preferences.h"
 #include "user_profiles/models/user_profile_store.h"
 #include "user_profiles/pages/private_user_profile_page.h"
 #include "user_profiles/views/delete_account_button.h"
@@ -100,7 +106,7 @@ TEST_F(AccountDeletion, DeletesMailsSignsOutClearsEveryPreferenceAndRestoresWith
     ASSERT_FALSE(mails.isEmpty());
     EXPECT_EQ(mails.last().subject, i18n("emails.accountDeletedEmailSubject"));
     EXPECT_TRUE(services->preferences().keys().isEmpty()) << services->preferences().keys().join(u',').toStdString();
-    EXPECT_EQ(MapPreferences::value(), MapPreferences::appleMaps);
+    EXPECT_EQ(MapPreferences::value(), MapPreferences::googleMaps) << "this run keeps the map choice";
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     deletedDaysAgo(29, now);
@@ -121,10 +127,38 @@ TEST_F(AccountDeletion, SignInAfterThirtyOneDaysIsRefused)
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
     deletedDaysAgo(31, now);
+    // Chosen and written while signed out: the refusal keeps them.
+    services->preferences().setString(QStringLiteral("themeMode"), QStringLiteral("dark"));
+    services->preferences().setString(QStringLiteral("languageCode"), QStringLiteral("fr"));
+    services->preferences().setString(QStringLiteral("draftBodyOfbugReport"), QStringLiteral("The map opens twice."));
     signInAt(QStringLiteral("late@example.org"), now);
     EXPECT_TRUE(waitUntil([&] { return currentBar() == i18n("auth.accountDeleted"); }, 15000));
     EXPECT_FALSE(services->accounts().currentUser());
     EXPECT_EQ(profileStatus(), QStringLiteral("deleted"));
+    EXPECT_EQ(services->preferences().getString(QStringLiteral("themeMode")), QStringLiteral("dark"));
+    EXPECT_EQ(services->preferences().getString(QStringLiteral("languageCode")), QStringLiteral("fr"));
+    EXPECT_EQ(services->preferences().getString(QStringLiteral("draftBodyOfbugReport")),
+              QStringLiteral("The map opens twice."));
+    EXPECT_FALSE(services->preferences().contains(UserProfilePreferences::key));
+}
+
+// The bar showed the server's English sentence in every language, on the
+// plain bar's colour.
+TEST_F(AccountDeletion, TheDeletedBarIsTranslatedAndGreen)
+{
+    DeleteAccountButton* button = openDeleteButton(QStringLiteral("green@example.org"));
+    ASSERT_TRUE(button);
+    Localization::instance().setLanguage(QStringLiteral("de"));
+    deleteAnswering(button, QStringLiteral("deleteAccountYes"));
+    ASSERT_TRUE(waitUntil([&] { return !services->accounts().currentUser() && router().location() == QStringLiteral("/"); },
+                          15000));
+    EXPECT_EQ(currentBar(), i18n("userProfile.accountDeletedBar"));
+    MessageBar* bar = app->messageBars().current();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->property("tone").toString(), QStringLiteral("success"));
+    const QImage shot = bar->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, shot.height() / 2).rgb(), Theme::tokens().successBarBackground.rgb());
+    Localization::instance().setLanguage(QStringLiteral("en"));
 }
 
 // The server marked the account, then the mail could not go out (the

@@ -109,7 +109,8 @@ QCoro::Task<> DeleteAccountButton::deleteAccount()
         log().info(QStringLiteral("markProfileAndUsernameAndMediaAsDeleted: ") + describe(answer));
         if (self) {
             log().info(QStringLiteral("res.data: ") + describe(answer));
-            MessageBars::of(this).showPlain(describe(answer));
+            // The server's own words are English and for the log; the member reads theirs.
+            MessageBars::of(this).showPlain(i18n("userProfile.accountDeletedBar"))->setSuccess();
         }
         try {
             co_await AccountRemoval::sendDeletedMail();
