@@ -406,6 +406,41 @@ TEST_F(ContactForms, MailFormsWriteToTheSupportMailboxWithTheMemberAsReplyTo)
     EXPECT_EQ(feedback->titleField()->text(), QString());
 }
 
+// The service takes a reply-to address only once it is verified: an
+// unverified member's questions, feedback and general messages always failed
+// with "Please try again". They are told to verify first and taken there;
+// their text stays, and bug reports keep working.
+TEST_F(ContactForms, AnUnverifiedMemberIsAskedToVerifyBeforeMailingTheTeam)
+{
+    const QString uid = createMember(memberEmail);  // signed in, not verified
+    UserProfile profile;
+    profile.id = uid;
+    profile.username = QStringLiteral("ada");
+    profile.displayName = memberName;
+    UserProfilePreferences::saveToPreferences(profile);
+
+    auto* page = open<SupportMailPage>(Form::Question);
+    ASSERT_NE(page, nullptr);
+    enter(page->titleField(), QStringLiteral("How do I tag a member?"));
+    enter(page->messageField(), QStringLiteral("A message long enough to send."));
+    QTest::mouseClick(page->submitButton(), Qt::LeftButton);
+    ASSERT_EQ(currentBar(), i18n("sideDrawer.verifyAddressFirst"));
+    EXPECT_FALSE(page->isSubmitting());
+    EXPECT_EQ(page->titleField()->text(), QStringLiteral("How do I tag a member?"));
+    auto* action = app->messageBars().current()->findChild<QPushButton*>();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), i18n("auth.verifyEmail"));
+    QTest::mouseClick(action, Qt::LeftButton);
+    EXPECT_TRUE(arrivesAt(QStringLiteral("/verify-email")));
+    EXPECT_TRUE(mailsTo(SupportMailbox::address()).isEmpty());
+
+    auto* report = open<BugReportPage>(Form::BugReport);
+    ASSERT_NE(report, nullptr);
+    fillBugReport(report);
+    ASSERT_TRUE(submitAndReturn(report)) << currentBar().toStdString();
+    EXPECT_TRUE(reportsPage().contains(QStringLiteral("Crash on start")));
+}
+
 // The server allows one message an hour per member here.
 class ContactFormsRateLimited : private BackendVariables, public ContactForms {
 protected:

@@ -126,6 +126,12 @@ QCoro::Task<> ContactFormPage::submit()
         askToSignIn();
         co_return;
     }
+    // An unverified address would be refused as the reply-to address: the
+    // member is told so and taken to verify it, and the text stays.
+    if (const auto& user = accountService().currentUser(); repliesToMember() && user && !user->emailVerified) {
+        askToVerify();
+        co_return;
+    }
 
     setSubmitting(true);
     Sender sender;
@@ -183,6 +189,12 @@ void ContactFormPage::setSubmitting(bool submitting)
 {
     submitting_ = submitting;
     submit_->setBusy(submitting);
+}
+
+void ContactFormPage::askToVerify()
+{
+    MessageBars::of(this).showPersistent(i18n("sideDrawer.verifyAddressFirst"), i18n("auth.verifyEmail"),
+                                         [] { Navigator::push(Routes::verifyEmail()); });
 }
 
 void ContactFormPage::askToSignIn()

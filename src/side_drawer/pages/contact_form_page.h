@@ -61,6 +61,9 @@ protected:
     // A further check after the fields and before the sign-in gate; a form
     // that refuses says why itself.
     virtual bool readyToSend() { return true; }
+    // Whether the reply goes to the member's address, which the service takes
+    // only once it is verified.
+    virtual bool repliesToMember() const { return false; }
     virtual QCoro::Task<> send(Sender sender) = 0;
     // Other keys the form keeps, removed with the drafts once it has sent.
     virtual QStringList extraKeys() const { return {}; }
@@ -74,6 +77,7 @@ protected:
 
 private:
     void setSubmitting(bool submitting);
+    void askToVerify();
     void askToSignIn();
 
     Outcome outcome_;

@@ -37,6 +37,7 @@ public:
 
 protected:
     bool readyToSend() override;
+    bool repliesToMember() const override { return true; }
     QCoro::Task<> send(Sender sender) override;
     QStringList extraKeys() const override;
 
