@@ -3,6 +3,7 @@
 #include "app/keyboard_shortcuts.h"
 #include "app/navigator.h"
 #include "app/navigator_key.h"
+#include "app/outside_location.h"
 #include "app/route_table.h"
 #include "app/router.h"
 #include "app/routes.h"
@@ -47,6 +48,8 @@ App::App(NavigatorKey& key, QWidget* parent)
     router_->setRoutes(RouteTable::routes(), RouteTable::notFound());
     key.attach(router_);
     router_->go(Routes::home());
+    // A location named on the command line or in a link opens over home.
+    OutsideLocation::openPending(*router_);
     watchWindowKeys();
     // Alt+Left is a shortcut: a focused button would take it as an arrow key.
     auto* back = new QShortcut(this);
