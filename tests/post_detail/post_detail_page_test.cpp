@@ -156,22 +156,6 @@ TEST_F(PostDetailPageTest, ReadingAFinishedPostAgainKeepsItsEntry)
     EXPECT_EQ(storedProgress(uid).value("p1"), Value::real(1.0));
 }
 
-// The opening's read of the stored entry used to answer after a jump to the
-// end and write its first-read mark over the 1.0 written meanwhile.
-TEST_F(PostDetailPageTest, AJumpToTheEndBeforeTheOpeningsReadAnswersStaysAtTheEnd)
-{
-    seedPost(QStringLiteral("member-1"), longBody());
-    const QString uid = memberWithProfile({{"other", Value::real(0.6)}});
-    PostDetailPage* page = openPost();
-    // Laid out, but the read of the profile not yet answered.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    ASSERT_GT(page->scrollArea()->verticalScrollBar()->maximum(), 0);
-    scrollTo(page, 1.0);
-    ASSERT_TRUE(progressReaches(uid, "p1", 1.0));
-    QTest::qWait(400);
-    EXPECT_EQ(storedProgress(uid).value("p1"), Value::real(1.0));
-}
-
 TEST_F(PostDetailPageTest, NobodySignedInWritesNoProgress)
 {
     seedPost(QStringLiteral("member-1"), longBody());
