@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace oravel {
 
@@ -25,10 +26,16 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::nameForUser()
 {
-    // Per user and home folder, short enough for a socket path.
-    const QByteArray home = QDir::homePath().toUtf8();
+    // One running app per user and set of folders: two runs with their own
+    // preferences and data (another profile, a test) are two apps. Hashed to
+    // stay short enough for a socket path.
+    const QStringList folders{QDir::homePath(),
+                              QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                              QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                              qEnvironmentVariable("ORAVEL_CONFIG_DIR"), qEnvironmentVariable("ORAVEL_DATA_DIR")};
+    const QByteArray key = folders.join(QLatin1Char('\n')).toUtf8();
     return QStringLiteral("org.oravel.Oravel-") +
-           QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(16));
+           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
 }
 
 bool SingleInstance::handOff(const QString& location) const

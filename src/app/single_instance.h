@@ -16,7 +16,7 @@ public:
     explicit SingleInstance(QString name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket name for the user running this process.
+    // The socket name for the user running this process with its folders.
     static QString nameForUser();
 
     // Gives the location to a running instance; true when one took it.

@@ -98,6 +98,8 @@ TEST_F(VerifyEmail, SendsTheMailAndAllowsAResendAfterThePause)
 // and its disabled "Check your inbox" reads as text, not as a button.
 TEST_F(VerifyEmail, TheWaitingPageShowsTheLocalMailboxAndADisabledButtonLooksLikeText)
 {
+    if (isExternal())
+        GTEST_SKIP() << "the Local mailbox is the in-app backend's";
     newMember(address(QStringLiteral("inbox")), std::nullopt);
     timing.checkIntervalMs = 10000;
     VerifyEmailPage* page = open();

@@ -34,7 +34,8 @@ TEST(MemberSession, SignOutForgetsTheMemberEverywhereAtOnce)
     // Nothing of the member is left for a screen to read, even before the wait.
     EXPECT_FALSE(services.accounts().currentUser().has_value());
     EXPECT_FALSE(UserProfilePreferences::profile().has_value());
-    EXPECT_EQ(MapPreferences::value(), MapPreferences::appleMaps);
+    // The map choice is the device's: it stays for this run, while its stored copy goes.
+    EXPECT_EQ(MapPreferences::value(), MapPreferences::googleMaps);
     EXPECT_TRUE(services.preferences().keys().isEmpty());
 
     await(std::move(signingOut));
