@@ -80,18 +80,6 @@ protected:
         return response;
     }
 
-    // The response items the post's page shows, once there are `count`.
-    QList<CommentItem*> responseItems(PostDetailPage* page, int count = 1)
-    {
-        QList<CommentItem*> items;
-        waitUntil([&] {
-            CommentStream* stream = page->responses()->stream();
-            items = stream ? stream->commentItems() : QList<CommentItem*>{};
-            return items.size() == count;
-        });
-        return items;
-    }
-
     ResponseListItem* firstResponse(PostDetailPage* page)
     {
         const auto items = responseItems(page);

@@ -4,6 +4,8 @@
 #include "app/router.h"
 #include "app/routes.h"
 #include "content/comments/models/comment_writes.h"
+#include "content/comments/views/comment_stream.h"
+#include "content/comments/views/response_stream.h"
 #include "content/posts/models/post_store.h"
 #include "content/posts/pages/post_detail_page.h"
 #include "helpers/message_bar.h"
@@ -174,6 +176,17 @@ QString DiscussionTest::shownBar() const
 {
     MessageBar* bar = MessageBars::of(app_.get()).current();
     return bar ? bar->text() : QString();
+}
+
+QList<CommentItem*> DiscussionTest::responseItems(PostDetailPage* page, int count)
+{
+    QList<CommentItem*> items;
+    waitUntil([&] {
+        CommentStream* stream = page->responses()->stream();
+        items = stream ? stream->commentItems() : QList<CommentItem*>{};
+        return items.size() == count;
+    });
+    return items;
 }
 
 }  // namespace oravel::testing

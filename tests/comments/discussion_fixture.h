@@ -14,6 +14,7 @@
 #include <optional>
 
 namespace oravel {
+class CommentItem;
 class OverlayLayer;
 class PostDetailPage;
 }
@@ -46,6 +47,8 @@ protected:
     bool countSettlesAt(const QString& path, const QString& field, qint64 expected);
 
     PostDetailPage* openPost();
+    // The response rows the post's page shows, once there are `count`.
+    QList<CommentItem*> responseItems(PostDetailPage* page, int count = 1);
     // The content of the top overlay once one named so is open.
     QWidget* overlayNamed(const QString& name);
     QString shownBar() const;

@@ -46,17 +46,6 @@ using testing::waitUntil;
 
 class ResponsesPanelTest : public testing::DiscussionTest {
 protected:
-    QList<CommentItem*> rows(PostDetailPage* page, int count)
-    {
-        QList<CommentItem*> items;
-        waitUntil([&] {
-            CommentStream* stream = page->responses()->stream();
-            items = stream ? stream->commentItems() : QList<CommentItem*>{};
-            return items.size() == count;
-        });
-        return items;
-    }
-
     static ResponseListItem* responseRow(PostDetailPage* page, const QString& id)
     {
         CommentStream* stream = page->responses()->stream();
@@ -100,7 +89,7 @@ TEST_F(ResponsesPanelTest, TheLastResponseAndItsRepliesCanBeScrolledAndTabbedInt
         seedResponse(QStringLiteral("r%1").arg(i), QStringLiteral("ann"), QStringLiteral("r%1 Saw them too.").arg(i));
     signInAs(QStringLiteral("bo"));
     PostDetailPage* page = openPost();
-    const QList<CommentItem*> items = rows(page, 6);
+    const QList<CommentItem*> items = responseItems(page, 6);
     ASSERT_EQ(items.size(), 6);
     auto* last = qobject_cast<ResponseListItem*>(items.last());
     const QString lastId = last->response().responseId.value_or(QString());
@@ -140,7 +129,7 @@ TEST_F(ResponsesPanelTest, AnOpenReplyListIsAsHighAsItsRepliesAndStaysSoAfterAnE
     seedReply(QStringLiteral("r1"), QStringLiteral("x1"), QStringLiteral("bo"), QStringLiteral("Me too."));
     signInAs(QStringLiteral("bo"));
     PostDetailPage* page = openPost();
-    ASSERT_EQ(rows(page, 1).size(), 1);
+    ASSERT_EQ(responseItems(page, 1).size(), 1);
     ReplyStream* replies = responseRow(page, QStringLiteral("r1"))->responseDetail()->replies();
     ASSERT_TRUE(waitUntil([&] { return replies->panel() && replies->stream()->count() == 1; }));
     replies->panel()->setExpanded(true, false);
@@ -179,7 +168,7 @@ TEST_F(ResponsesPanelTest, ChangedResponsesKeepTheirRowsAndTheReadersViewWhileAC
                  QStringLiteral("spamming"));
     signInAs(QStringLiteral("bo"));
     PostDetailPage* page = openPost();
-    ASSERT_EQ(rows(page, 2).size(), 2);
+    ASSERT_EQ(responseItems(page, 2).size(), 2);
     QPointer<ResponseListItem> first = responseRow(page, QStringLiteral("r1"));
     QPointer<ResponseListItem> second = responseRow(page, QStringLiteral("r2"));
     ASSERT_TRUE(first && second);
