@@ -29,6 +29,9 @@ class AccountStore {
   // New hash, a raised token generation, and every refresh token gone.
   void setPassword(const QString& uid, const QString& hash, qint64 nowMs);
   void setLastLogin(const QString& uid, qint64 nowMs);
+  // Raises the token generation and drops every refresh token: every
+  // session of the account ends.
+  void revokeSessions(const QString& uid);
   void remove(const QString& uid);
 
   void addRefreshToken(const QString& tokenHash, const RefreshTokenRecord& record);

@@ -12,7 +12,9 @@ ContactMail::ContactMail(Outbox& outbox, IdentityService& identity, FunctionSett
       identity_(identity),
       settings_(std::move(settings)),
       limiter_(settings_.mailsPerHour),
-      recipients_(settings_.mailsPerRecipientPerHour) {}
+      recipients_(settings_.mailsPerRecipientPerHour),
+      supportByOrigin_(settings_.supportMailsPerOriginPerHour),
+      supportInAll_(settings_.supportMailsPerHour) {}
 
 bool ContactMail::isSupport(const QString& address) const {
   return !settings_.supportAddress.isEmpty() && address.compare(settings_.supportAddress, Qt::CaseInsensitive) == 0;
@@ -48,7 +50,12 @@ QJsonValue ContactMail::call(const FunctionCall& call) {
   message.validate();  // before it counts against the limits
   const qint64 now = identity_.nowMs();
   limiter_.take(caller.uid, now);
-  if (!isSupport(to)) recipients_.take(to.toLower(), now);
+  if (!isSupport(to)) {
+    recipients_.take(to.toLower(), now);
+  } else {
+    if (!call.origin.isEmpty()) supportByOrigin_.take(call.origin, now);
+    supportInAll_.take(QString(), now);
+  }
   outbox_.send(message);
   return QJsonValue::Null;
 }

@@ -14,7 +14,8 @@ class Outbox;
 // sendEmail, for signed-in members only, and only to the support mailbox
 // or to the caller's own verified address (anything else would make the
 // server an open relay: anyone can sign up with someone else's address);
-// a few messages per member and hour, and per recipient and hour.
+// a few messages per member and hour, and per recipient and hour; mail to
+// the team also has a share per client origin and one for the whole server.
 // Addresses are read by MailAddress, as the envelope reads them.
 class ContactMail {
  public:
@@ -34,6 +35,7 @@ class ContactMail {
   FunctionSettings settings_;
   RateLimiter limiter_;
   RateLimiter recipients_;
+  RateLimiter supportByOrigin_, supportInAll_;
 };
 
 }  // namespace oravel::backend

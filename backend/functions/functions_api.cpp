@@ -43,6 +43,7 @@ HttpResponse FunctionsApi::handle(const HttpRequest& request) {
     DocumentsApi::rejectLoneSurrogates(body.object());
     FunctionCall call;
     call.data = body.object().value(QLatin1String("data"));
+    call.origin = request.clientOrigin;
     if (!request.authorization.isEmpty()) {
       if (!request.authorization.startsWith(QLatin1String("Bearer "), Qt::CaseInsensitive))
         throw core::Error(core::StatusCode::Unauthenticated, QStringLiteral("Unauthenticated"));
@@ -58,6 +59,10 @@ HttpResponse FunctionsApi::handle(const HttpRequest& request) {
 
 QJsonValue FunctionsApi::dispatch(const QString& name, const FunctionCall& call) {
   if (name == QLatin1String("getIDAndDisplayName")) return functions_.lookup.call(call);
+  // A deleted account signs in again only to restore itself.
+  if (call.caller && name != QLatin1String("restoreProfileAndUsernameAndMediaToPreDeletedState") &&
+      name != QLatin1String("markProfileAndUsernameAndMediaAsDeleted") && functions_.deletion.isDeleted(call.caller->uid))
+    throw core::Error(core::StatusCode::PermissionDenied, QStringLiteral("The account is deleted; restore it first"));
   if (name == QLatin1String("deleteRepliesOfDeletedResponse")) return functions_.replies.call(call);
   if (name == QLatin1String("markProfileAndUsernameAndMediaAsDeleted")) return functions_.deletion.markDeleted(call);
   if (name == QLatin1String("restoreProfileAndUsernameAndMediaToPreDeletedState")) return functions_.deletion.restore(call);
