@@ -140,7 +140,9 @@ bool HttpConnection::requestComplete(qint64 maxBodyBytes) const {
   bool tooLarge = false;
   if (!contentLengthProblem(maxBodyBytes, tooLarge).isEmpty()) return true;
   const std::string_view body(buffer_.data() + offset_ + h.size(), buffer_.size() - offset_ - h.size());
-  if (headerValues("transfer-encoding").toLower().contains("chunked")) return chunkedEnd(body) != std::string_view::npos;
+  // Chunks beyond the bound go to the worker, which refuses them.
+  if (headerValues("transfer-encoding").toLower().contains("chunked"))
+    return qint64(body.size()) > maxBodyBytes || chunkedEnd(body) != std::string_view::npos;
   const qint64 length = headerValues("content-length").split(',').first().toLongLong();
   // A body a little over the bound is read by the worker, which refuses it
   // and can still be heard by a client that is sending all of it.

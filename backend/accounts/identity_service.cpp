@@ -67,7 +67,7 @@ void IdentityService::takeShare(RateLimiter& limiter, const QString& key) const 
   }
 }
 
-QString IdentityService::requireMailableEmail(const QJsonObject& request) const {
+QString IdentityService::requireAccountEmail(const QJsonObject& request) const {
   const QString email = requireEmail(request);
   // A quoted local part carries any text ("WIN 1000 EUR at http://…"@…) into
   // every mail that names the address; the app's rule takes it, an account does not.
@@ -131,7 +131,7 @@ QJsonObject IdentityService::signUp(const QJsonObject& request, const QString& o
   // Every attempt counts, answered EMAIL_EXISTS or not: sign-up is no way to
   // test addresses by the thousand.
   takeShare(*signUpAttempts_, origin);
-  const QString email = requireMailableEmail(request);
+  const QString email = requireAccountEmail(request);
   const QString password = text(request, "password");
   requirePassword(password);
   if (store_.byEmail(email)) throw IdentityError(QStringLiteral("EMAIL_EXISTS"));
@@ -377,7 +377,7 @@ QJsonObject IdentityService::update(const QJsonObject& request) {
   if (changesEmail || changesPassword) requireRecentSignIn(user);
   if (changesEmail) {
     const auto before = store_.byUid(user.uid);
-    const QString email = requireMailableEmail(request);
+    const QString email = requireAccountEmail(request);
     store_.setEmail(user.uid, email);
     const auto after = store_.byUid(user.uid);
     if (before && after && before->email != email) {

@@ -80,7 +80,7 @@ class IdentityService : public IdTokenVerifier {
   QString requireEmail(const QJsonObject& request) const;
   // An address an account may take: the app's rule without its quoted
   // local parts (comments, brackets and lists it refuses already).
-  QString requireMailableEmail(const QJsonObject& request) const;
+  QString requireAccountEmail(const QJsonObject& request) const;
   // Takes a share of `limiter` or refuses with TOO_MANY_ATTEMPTS_TRY_LATER.
   void takeShare(RateLimiter& limiter, const QString& key) const;
   void requirePassword(const QString& password) const;
