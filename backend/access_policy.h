@@ -27,6 +27,7 @@ struct AccessRequest {
   const core::ValueMap* incoming = nullptr;        // state after a create or update
   const core::Query* query = nullptr;              // List only
   const QList<core::Write>* commit = nullptr;      // writes: every write of the same commit
+  bool generatedId = false;                        // a create whose id the server chose (`add`)
 };
 
 // Decides whether a request may go ahead. The store asks it before every
@@ -36,6 +37,12 @@ class AccessPolicy {
  public:
   virtual ~AccessPolicy() = default;
   virtual void check(const AccessRequest& request) const = 0;
+  // Writes the server adds to the same commit after an allowed write (a
+  // count that follows a deletion, say); applied beyond the rules.
+  virtual QList<core::Write> effects(const AccessRequest&) const { return {}; }
+  // Whether the caller administers the store (an emulator's "owner"): it
+  // passes every rule and the requirements made of clients.
+  virtual bool administers(const Caller&) const { return false; }
 };
 
 }  // namespace oravel::backend

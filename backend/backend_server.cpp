@@ -45,6 +45,8 @@ BackendServer::BackendServer(DocumentStore& store) : store_(store), api_(std::ma
 
 BackendServer::~BackendServer() { stop(); }
 
+void BackendServer::setQueryBudget(qint64 rowsPerMinute) { api_->setQueryBudget(rowsPerMinute); }
+
 void BackendServer::route(const QString& pathPrefix, Handler handler) {
   if (listener_) throw core::Error(core::StatusCode::FailedPrecondition, QStringLiteral("Add routes before starting"));
   routes_.emplace_back(pathPrefix, std::move(handler));
@@ -70,12 +72,15 @@ int BackendServer::start(const QString& host, int port) {
   if (listener_) throw core::Error(core::StatusCode::FailedPrecondition, QStringLiteral("The server is already running"));
   // A client that hangs up mid-reply must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
-  auto listener = std::make_unique<HttpListener>(store_.changes(), limits_, [](int status, const QString& message) {
-    const auto code = status == 429 ? core::StatusCode::ResourceExhausted
-                      : status == 503 ? core::StatusCode::Unavailable
-                                      : core::StatusCode::InvalidArgument;
-    return DocumentsApi::errorResponse(core::Error(code, message, status));
-  });
+  auto listener = std::make_unique<HttpListener>(
+      store_.changes(), limits_,
+      [](int status, const QString& message) {
+        const auto code = status == 429 ? core::StatusCode::ResourceExhausted
+                          : status == 503 ? core::StatusCode::Unavailable
+                                          : core::StatusCode::InvalidArgument;
+        return DocumentsApi::errorResponse(core::Error(code, message, status));
+      },
+      origins_);
   listener->set_payload_max_length(kMaxBodyBytes);
   listener->set_keep_alive_max_count(1000);
   listener->set_tcp_nodelay(true);  // small JSON replies must not wait for delayed ACKs

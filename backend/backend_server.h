@@ -47,6 +47,8 @@ class BackendServer {
   void setTrustedProxies(const QStringList& proxies) { origins_ = ClientOrigin(proxies); }
   // Caps per client and timings of the listener; takes effect at the next start.
   void setLimits(const ListenerLimits& limits) { limits_ = limits; }
+  // Documents one client origin's queries and counts may visit per minute. Call before start.
+  void setQueryBudget(qint64 rowsPerMinute);
 
   static constexpr size_t kMaxBodyBytes = 10 * 1024 * 1024;
 

@@ -15,6 +15,7 @@
 #include "backend/mail/operator_key.h"
 #include "backend/mail/outbox.h"
 #include "backend/rules/security_rules.h"
+#include "backend/work_queue.h"
 
 Q_LOGGING_CATEGORY(lcBackendServices, "BackendServices")
 
@@ -54,14 +55,16 @@ BackendServices::BackendServices(const QString& dataDirectory, DocumentStore& st
   IdentityService* identity = identity_.get();
   rules_ = std::make_shared<SecurityRules>(
       *identity_, [documents](const core::ResourcePath& p) { return documents->get(p); }, settings_.emulator,
-      [identity] { return identity->nowMs(); });
-  lookup_ = std::make_unique<MemberLookup>(store_);
+      [identity] { return identity->nowMs(); }, settings_.rules);
+  lookup_ = std::make_unique<MemberLookup>(store_, settings_.functions.lookupsPerMinute);
   replies_ = std::make_unique<RepliesCleanup>(store_);
   deletion_ = std::make_unique<AccountDeletion>(store_, *identity_, settings_.functions);
   mail_ = std::make_unique<ContactMail>(*outbox_, *identity_, settings_.functions);
   reports_ = std::make_unique<IssueReports>(data.filePath(QStringLiteral("reports")), *outbox_, *identity_, settings_.functions);
   functions_ = std::make_unique<FunctionsApi>(*identity_, FunctionsApi::Functions{*lookup_, *replies_, *deletion_, *mail_, *reports_});
-  identityApi_ = std::make_unique<IdentityApi>(*identity_);
+  passwordWork_ = std::make_unique<WorkQueue>(QStringLiteral("Passwords"), PasswordHasher::kConcurrentHashes,
+                                              std::max(0, settings_.passwordQueue));
+  identityApi_ = std::make_unique<IdentityApi>(*identity_, passwordWork_.get());
   actionPages_ = std::make_unique<ActionPages>(*identity_);
   operatorKey_ = std::make_unique<OperatorKey>(OperatorKey::fromFile(data.filePath(QStringLiteral("operator.key"))));
   store_.setAccessPolicy(rules_);
@@ -109,7 +112,9 @@ HttpResponse BackendServices::operatorPage(const HttpRequest& request, bool mail
                                    QStringLiteral("<h1>Not allowed</h1><p>This page needs the operator key kept in the "
                                                   "data folder's file operator.key.</p>"),
                                    403));
-  return fromPage(mailbox ? MailboxPage::render(outbox_->list()) : reports_->page());
+  if (mailbox) return fromPage(MailboxPage::render(outbox_->list()));
+  const int number = request.query.value(QStringLiteral("page")).toInt();
+  return fromPage(reports_->page(number, [this](int other) { return reportsPath() + QStringLiteral("&page=%1").arg(other); }));
 }
 
 void BackendServices::serverStarted(const QString& host, int port) {

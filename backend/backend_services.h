@@ -25,6 +25,7 @@ class OperatorKey;
 class Outbox;
 class RepliesCleanup;
 class SecurityRules;
+class WorkQueue;
 struct HttpRequest;
 struct HttpResponse;
 
@@ -70,6 +71,8 @@ class BackendServices {
   std::unique_ptr<IdentityApi> identityApi_;
   std::unique_ptr<ActionPages> actionPages_;
   std::unique_ptr<OperatorKey> operatorKey_;
+  // Last, so it is gone (its work done) before what that work uses.
+  std::unique_ptr<WorkQueue> passwordWork_;
   std::mutex purgeMutex_;
   std::condition_variable purgeWake_;
   bool stopping_ = false;

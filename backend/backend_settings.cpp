@@ -81,6 +81,26 @@ BackendSettings BackendSettings::load(const QString& dataDirectory, const QStrin
   s.text(b.functions.supportAddress, "mail/support", "ORAVEL_SUPPORT_ADDRESS");
   s.number(b.functions.mailsPerHour, "mail/perMemberPerHour", "ORAVEL_MAILS_PER_HOUR");
   s.number(b.functions.mailsPerRecipientPerHour, "mail/perRecipientPerHour", "ORAVEL_MAILS_PER_RECIPIENT_PER_HOUR");
+  s.number(b.functions.lookupsPerMinute, "limits/lookupsPerMinute", "ORAVEL_LOOKUPS_PER_MINUTE");
+  s.number(b.rules.shardWritesPerMinute, "limits/counterWritesPerMinute", "ORAVEL_COUNTER_WRITES_PER_MINUTE");
+  s.number(b.rules.contentWritesPerMemberPerMinute, "limits/contentWritesPerMemberPerMinute",
+           "ORAVEL_CONTENT_WRITES_PER_MEMBER_PER_MINUTE");
+  s.number(b.rules.contentWritesPerOriginPerMinute, "limits/contentWritesPerOriginPerMinute",
+           "ORAVEL_CONTENT_WRITES_PER_ORIGIN_PER_MINUTE");
+  s.number(b.rules.usernameChangesPerHour, "limits/usernameChangesPerHour", "ORAVEL_USERNAME_CHANGES_PER_HOUR");
+  s.number(b.listener.connectionsPerOrigin, "limits/connectionsPerClient", "ORAVEL_CONNECTIONS_PER_CLIENT");
+  s.number(b.listener.waitsPerOrigin, "limits/waitsPerClient", "ORAVEL_WAITS_PER_CLIENT");
+  s.number(b.listener.connectionsPerProxy, "limits/connectionsPerProxy", "ORAVEL_CONNECTIONS_PER_PROXY");
+  s.number(b.passwordQueue, "limits/passwordQueue", "ORAVEL_PASSWORD_QUEUE");
+  s.number(b.queryRowsPerOriginPerMinute, "limits/queryRowsPerClientPerMinute", "ORAVEL_QUERY_ROWS_PER_CLIENT_PER_MINUTE");
+  s.number(b.functions.supportMailsPerOriginPerHour, "mail/supportPerClientPerHour", "ORAVEL_SUPPORT_MAILS_PER_CLIENT_PER_HOUR");
+  s.number(b.functions.supportMailsPerHour, "mail/supportPerHour", "ORAVEL_SUPPORT_MAILS_PER_HOUR");
+  s.number(b.functions.reportsPerOriginPerHour, "reports/perClientPerHour", "ORAVEL_REPORTS_PER_CLIENT_PER_HOUR");
+  s.number(b.functions.reportsPerHourInAll, "reports/perHour", "ORAVEL_REPORTS_PER_HOUR");
+  s.number(b.accounts.signUpAttemptsPerOriginPerHour, "accounts/signUpsPerClientPerHour", "ORAVEL_SIGN_UPS_PER_CLIENT_PER_HOUR");
+  s.number(b.accounts.signUpsPerHour, "accounts/signUpsPerHour", "ORAVEL_SIGN_UPS_PER_HOUR");
+  s.number(b.accounts.accountMailsPerRecipientPerHour, "accounts/mailsPerRecipientPerHour",
+           "ORAVEL_ACCOUNT_MAILS_PER_RECIPIENT_PER_HOUR");
   s.text(b.functions.githubToken, "github/token", "ORAVEL_GITHUB_TOKEN");
   s.text(b.functions.githubRepository, "github/repository", "ORAVEL_GITHUB_REPOSITORY");
   s.text(b.functions.githubApiUrl, "github/api", "ORAVEL_GITHUB_API_URL");

@@ -67,6 +67,10 @@ void ConnectionReactor::stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+std::chrono::milliseconds ConnectionReactor::allowance(const HttpConnection& c) const {
+  return c.bodyPending ? timing_.body : c.headStarted ? timing_.head : timing_.keepAlive;
+}
+
 void ConnectionReactor::run() {
   std::vector<std::shared_ptr<HttpConnection>> idle, parked;
   std::vector<pollfd> fds;
@@ -85,9 +89,12 @@ void ConnectionReactor::run() {
     Clock::time_point next = Clock::now() + std::chrono::hours(1);
     fds.clear();
     fds.push_back({wake_, POLLIN, 0});
+    qint64 buffered = 0;
+    for (const auto& c : idle) buffered += c->buffered();
+    const bool full = buffered > timing_.maxBufferedBytes;
     for (const auto& c : idle) {
-      next = std::min(next, c->waitingSince + (c->headStarted ? timing_.head : timing_.keepAlive));
-      fds.push_back({c->socket(), POLLIN, 0});
+      next = std::min(next, c->waitingSince + allowance(*c));
+      fds.push_back({c->socket(), short(full && c->bodyPending ? 0 : POLLIN), 0});
     }
     for (const auto& c : parked) {
       next = std::min(next, c->deferred->until);
@@ -108,17 +115,22 @@ void ConnectionReactor::run() {
     for (size_t i = 0; i < idle.size(); ++i) {
       auto& c = idle[i];
       if (fds[1 + i].revents != 0) {
-        if (!c->readAvailable(timing_.maxHeadBytes)) continue;  // hung up: closes
+        if (!c->readAvailable(c->wantedBytes(timing_.maxHeadBytes, timing_.maxBodyBytes))) continue;  // hung up: closes
         if (c->hasBuffered() && !c->headStarted) {
           c->headStarted = true;
           c->waitingSince = now;
         }
       }
-      if (c->headComplete() || c->buffered() > timing_.maxHeadBytes) {
+      if (!c->bodyPending && c->headComplete()) {
+        c->bodyPending = true;
+        c->waitingSince = now;
+      }
+      if (c->requestComplete(timing_.maxBodyBytes) || (!c->headComplete() && c->buffered() > timing_.maxHeadBytes)) {
+        c->bodyPending = false;
         dispatch_(std::move(c), false);
         continue;
       }
-      if (now >= c->waitingSince + (c->headStarted ? timing_.head : timing_.keepAlive)) continue;  // too slow or idle too long
+      if (now >= c->waitingSince + allowance(*c)) continue;  // too slow or idle too long
       stillIdle.push_back(std::move(c));
     }
     const qint64 sequence = changes_.current();
@@ -137,7 +149,7 @@ void ConnectionReactor::run() {
   // Stopping: a request whose head is here is still served (it closes
   // after); idle connections close; every wait is answered now.
   for (auto& c : idle) {
-    if (c->headComplete()) dispatch_(std::move(c), false);
+    if (c->requestComplete(timing_.maxBodyBytes)) dispatch_(std::move(c), false);
   }
   for (auto& c : parked) dispatch_(std::move(c), true);
 }

@@ -14,8 +14,8 @@ class ChangeSignal;
 class HttpConnection;
 
 // One thread that watches every connection no worker is serving: idle
-// kept-alive connections until the head of their next request is complete
-// (so a client trickling header bytes holds no worker, and one too slow is
+// kept-alive connections until their next request is complete, head and
+// body (so a client trickling bytes holds no worker, and one too slow is
 // closed), and parked long waits until the change sequence passes their
 // mark, their time is up or the client hangs up. Ready connections go to
 // `dispatch`, which hands them to a worker.
@@ -24,7 +24,12 @@ class ConnectionReactor {
   struct Timing {
     std::chrono::milliseconds keepAlive{5000};  // an idle connection closes after this
     std::chrono::milliseconds head{10000};      // a started request head must be complete within this
+    std::chrono::milliseconds body{30000};      // a body must be complete within this after its head
     qsizetype maxHeadBytes = 64 * 1024;         // past this the worker reads (and refuses) it
+    qint64 maxBodyBytes = 10 * 1024 * 1024;     // larger bodies are the worker's to refuse
+    // Bodies being received, all together: beyond this, slow senders wait
+    // (and may time out) while the others complete.
+    qint64 maxBufferedBytes = qint64(256) * 1024 * 1024;
   };
   // `answer` is true for a parked wait whose answer is due.
   using Dispatch = std::function<void(std::shared_ptr<HttpConnection> connection, bool answer)>;
@@ -46,6 +51,8 @@ class ConnectionReactor {
  private:
   void run();
   void wake() const;
+  // How long a connection may wait in its state: idle, sending a head, sending a body.
+  std::chrono::milliseconds allowance(const HttpConnection& connection) const;
 
   ChangeSignal& changes_;
   Timing timing_;

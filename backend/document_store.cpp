@@ -62,9 +62,42 @@ void ownerOnly(const QString& path) {
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// A NUL or BEL in an id or a key is stored fine and then breaks every
+// tool that shows, logs or exports it.
+bool hasControlCharacter(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f)) return true;
+  }
+  return false;
+}
+
+void rejectControlKeys(const core::ValueMap& fields, const ResourcePath& path) {
+  for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+    if (hasControlCharacter(it.key()))
+      throw Error::invalidArgument(QStringLiteral("A field name of %1 holds a control character").arg(path.toString()));
+    if (it->kind() == core::Value::Kind::Map) rejectControlKeys(it->toMap(), path);
+  }
+}
+
 void checkFields(const core::ValueMap& fields, const ResourcePath& path) {
   if (core::Value::map(fields).depth() > core::RestCodec::kMaxDepth + 1)
     throw Error::invalidArgument(QStringLiteral("Fields of %1 nest too deep").arg(path.toString()));
+  rejectControlKeys(fields, path);
+}
+
+void checkNames(const core::Write& write) {
+  for (const QString& segment : write.document.segments()) {
+    if (hasControlCharacter(segment))
+      throw Error::invalidArgument(QStringLiteral("A document path segment holds a control character"));
+  }
+  QList<core::FieldPath> paths = write.updateMask.value_or(QList<core::FieldPath>{});
+  for (const auto& t : write.transforms) paths.append(t.field);
+  for (const auto& p : paths) {
+    for (const QString& segment : p.segments()) {
+      if (hasControlCharacter(segment))
+        throw Error::invalidArgument(QStringLiteral("A field path holds a control character"));
+    }
+  }
 }
 
 }  // namespace
@@ -90,6 +123,7 @@ struct DocumentStore::WriteContext {
   const Caller& caller;
   Timestamp time;
   const QList<core::Write>& writes;  // the whole commit, for rules that span writes
+  bool generatedId = false;          // the commit is `add`'s create, with the server's id
   bool changed = false;              // whether any row was written
 };
 
@@ -255,9 +289,58 @@ QList<std::optional<Document>> DocumentStore::getAll(const QList<ResourcePath>& 
   return result;
 }
 
+std::optional<QList<core::FieldPath>> DocumentStore::missingIndex(const core::Query& query) const {
+  using Op = core::Query::Operator;
+  QList<core::FieldPath> equal, ordered;
+  bool scansRows = false;
+  for (const auto& f : query.filters) {
+    if (f.op == Op::Equal || f.op == Op::In) {
+      if (!equal.contains(f.field)) equal.append(f.field);
+    } else if (f.op == Op::ArrayContains || f.op == Op::ArrayContainsAny) {
+      scansRows = true;  // array membership is tested row by row
+    }
+  }
+  for (const auto& o : query.effectiveOrders()) {
+    if (!o.field.isDocumentName()) ordered.append(o.field);
+  }
+  if (!scansRows && equal.isEmpty() && ordered.isEmpty()) return std::nullopt;  // the collection's own index
+  if (!scansRows) {
+    for (const auto& index : options_.indexes) {
+      if (index.fields.size() < equal.size() + ordered.size()) continue;
+      const QList<core::FieldPath> prefix = index.fields.mid(0, equal.size());
+      bool served = index.fields.mid(equal.size(), ordered.size()) == ordered;
+      for (const auto& f : equal) served = served && prefix.contains(f);
+      if (served) return std::nullopt;
+    }
+  }
+  return equal + ordered;
+}
+
+void DocumentStore::requireIndex(const core::Query& query, const Caller& caller) const {
+  if (!options_.clientQueriesNeedIndexes || caller.server || policy_->administers(caller)) return;
+  const auto needed = missingIndex(query);
+  if (!needed) return;
+  const auto names = [](const QList<core::FieldPath>& fields) {
+    QStringList out;
+    for (const auto& f : fields) out.append(f.toString());
+    return u'(' + out.join(QStringLiteral(", ")) + u')';
+  };
+  QStringList existing;
+  for (const auto& index : options_.indexes) existing.append(names(index.fields));
+  bool arrays = false;
+  for (const auto& f : query.filters)
+    arrays = arrays || f.op == core::Query::Operator::ArrayContains || f.op == core::Query::Operator::ArrayContainsAny;
+  throw Error(StatusCode::FailedPrecondition,
+              QStringLiteral("The query requires an index on %1 of collection %2%3; this server has indexes on %4")
+                  .arg(names(*needed), query.collectionId,
+                       arrays ? QStringLiteral(" (array filters are not served by an index here)") : QString(),
+                       existing.join(QStringLiteral(", "))));
+}
+
 QList<Document> DocumentStore::runQuery(const core::Query& query, const Caller& caller) {
   const ResourcePath collection = query.collectionPath();
   authorize({AccessRequest::Operation::List, caller, collection, nullptr, nullptr, &query});
+  requireIndex(query, caller);
   const SqlQuery sql = compiler_->select(query);
   auto db = lease();
   auto stmt = (*db).read(sql.sql);
@@ -279,6 +362,7 @@ QList<Document> DocumentStore::runQuery(const core::Query& query, const Caller& 
 
 qint64 DocumentStore::count(const core::Query& query, const Caller& caller) {
   authorize({AccessRequest::Operation::List, caller, query.collectionPath(), nullptr, nullptr, &query});
+  requireIndex(query, caller);
   const SqlQuery sql = compiler_->count(query);
   auto db = lease();
   auto stmt = (*db).read(sql.sql);
@@ -287,10 +371,16 @@ qint64 DocumentStore::count(const core::Query& query, const Caller& caller) {
 }
 
 DocumentStore::CommitResult DocumentStore::commit(const QList<core::Write>& writes, const Caller& caller) {
+  return commitWrites(writes, caller, false);
+}
+
+DocumentStore::CommitResult DocumentStore::commitWrites(const QList<core::Write>& writes, const Caller& caller,
+                                                        bool generatedId) {
   if (writes.size() > kMaxWritesPerCommit)
     throw Error::invalidArgument(QStringLiteral("A commit may hold at most %1 writes").arg(kMaxWritesPerCommit));
   for (const auto& w : writes) {
     w.document.requireDocument();
+    checkNames(w);
     checkFields(w.fields, w.document);
   }
   CommitResult result;
@@ -300,8 +390,8 @@ DocumentStore::CommitResult DocumentStore::commit(const QList<core::Write>& writ
     // Commit times strictly increase, so an update time names one state.
     const qint64 now = Timestamp::now().micros();
     const Timestamp time = Timestamp::fromMicros(std::max(now, lastCommitMicros_ + 1));
-    WriteContext ctx{transaction, caller, time, writes};
-    for (const auto& w : writes) result.writeResults.append(applyWrite(ctx, w));
+    WriteContext ctx{transaction, caller, time, writes, generatedId};
+    for (const auto& w : writes) result.writeResults.append(applyWrite(ctx, w, !caller.server));
     // A commit that changed nothing (no writes, or deletes of documents
     // that are not there) wakes no one.
     result.sequence = ctx.changed ? advanceSequence(transaction, time) : changes_.current();
@@ -324,7 +414,7 @@ qint64 DocumentStore::advanceSequence(SqliteTransaction& transaction, Timestamp 
   return seq.integer(0);
 }
 
-DocumentStore::WriteResult DocumentStore::applyWrite(WriteContext& ctx, const core::Write& write) {
+DocumentStore::WriteResult DocumentStore::applyWrite(WriteContext& ctx, const core::Write& write, bool checked) {
   const std::optional<Document> before = load(ctx.transaction.connection(), write.document);
   // The rules decide first, on what the write would make of the stored
   // state: a refused caller must not learn from a failed precondition (or
@@ -335,13 +425,19 @@ DocumentStore::WriteResult DocumentStore::applyWrite(WriteContext& ctx, const co
   if (outcome.fields) checkFields(*outcome.fields, write.document);
   using Op = AccessRequest::Operation;
   const Op op = !outcome.fields ? Op::Delete : (before ? Op::Update : Op::Create);
-  authorize({op, ctx.caller, write.document, before ? &*before : nullptr, outcome.fields ? &*outcome.fields : nullptr,
-             nullptr, &ctx.writes});
+  const AccessRequest request{op,      ctx.caller, write.document, before ? &*before : nullptr,
+                              outcome.fields ? &*outcome.fields : nullptr, nullptr, &ctx.writes,
+                              ctx.generatedId && op == Op::Create};
+  if (checked) authorize(request);
   WriteApplier::checkPrecondition(write, before);
   if (before || outcome.fields) ctx.changed = true;
   persist(ctx.transaction, write.document, before, outcome.fields, ctx.time);
   updateCountedDocument(ctx, write.document, before, outcome.fields);
-  return {ctx.time, outcome.transformResults};
+  // What the rules add to an allowed write lands in the same transaction.
+  if (checked && (before || outcome.fields)) {
+    for (const core::Write& effect : policy_->effects(request)) applyWrite(ctx, effect, false);
+  }
+  return {ctx.time, outcome.transformResults, outcome.fields, before && outcome.fields ? before->createTime : ctx.time};
 }
 
 void DocumentStore::persist(SqliteTransaction& transaction, const ResourcePath& path, const std::optional<Document>& before,
@@ -388,7 +484,7 @@ Document DocumentStore::add(const ResourcePath& collection, const core::ValueMap
   for (int attempt = 0;; ++attempt) {
     const ResourcePath path = collection.child(newDocumentId());
     try {
-      const auto result = commit({core::Write::create(path, fields)}, caller);
+      const auto result = commitWrites({core::Write::create(path, fields)}, caller, true);
       return Document{path, fields, result.commitTime, result.commitTime};
     } catch (const Error& e) {
       if (e.code() != StatusCode::AlreadyExists || attempt >= 3) throw;

@@ -34,11 +34,17 @@ class DocumentStore {
     QString directory;                                // created when missing
     QList<FieldIndex> indexes = FieldIndex::defaults();
     int readers = 4;                                  // parallel read connections
+    // Queries and counts of clients (not the server's own) that no index
+    // serves are refused, naming the index they need: one such request
+    // reads the whole collection.
+    bool clientQueriesNeedIndexes = false;
   };
 
   struct WriteResult {
     core::Timestamp updateTime;
     QList<core::Value> transformResults;
+    std::optional<core::ValueMap> fields;  // the document as the write left it; none after a delete
+    core::Timestamp createTime;            // of the document the write left
   };
   struct CommitResult {
     core::Timestamp commitTime;
@@ -80,6 +86,10 @@ class DocumentStore {
   // index: "posts/p1/responses/r1/replies" for "r1", and so on.
   QList<core::ResourcePath> collectionsUnder(const QString& documentId);
 
+  // The index fields a query needs when no configured index serves it
+  // (an equality prefix, then its orderings), else none.
+  std::optional<QList<core::FieldPath>> missingIndex(const core::Query& query) const;
+
   static QString newDocumentId();
   static constexpr qint64 kMaxDocumentBytes = 1 << 20;
   static constexpr int kMaxWritesPerCommit = 500;
@@ -89,7 +99,8 @@ class DocumentStore {
   struct WriteContext;
   ReaderLease lease();
   std::optional<core::Document> load(SqliteConnection& db, const core::ResourcePath& path) const;
-  WriteResult applyWrite(WriteContext& ctx, const core::Write& write);
+  CommitResult commitWrites(const QList<core::Write>& writes, const Caller& caller, bool generatedId);
+  WriteResult applyWrite(WriteContext& ctx, const core::Write& write, bool checked);
   // Writers take the open transaction: nothing reaches the database outside one.
   qint64 advanceSequence(SqliteTransaction& transaction, core::Timestamp time);
   void persist(SqliteTransaction& transaction, const core::ResourcePath& path, const std::optional<core::Document>& before,
@@ -97,6 +108,7 @@ class DocumentStore {
   void updateCountedDocument(WriteContext& ctx, const core::ResourcePath& shard,
                              const std::optional<core::Document>& before, const std::optional<core::ValueMap>& after);
   void authorize(AccessRequest request) const;
+  void requireIndex(const core::Query& query, const Caller& caller) const;
   void createSchema();
   void migrateSchema(SqliteTransaction& transaction);
   void bindKeys(SqliteStatement& stmt, int first, const core::ValueMap& fields) const;

@@ -1,5 +1,6 @@
 #include "backend/documents_api.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -121,6 +122,25 @@ struct DocumentsApi::Target {
   QString verb;
 };
 
+void DocumentsApi::setQueryBudget(qint64 rowsPerMinute) {
+  queryBudget_ = std::make_unique<RateLimiter>(rowsPerMinute, 60 * 1000);
+}
+
+void DocumentsApi::requireBudget(const HttpRequest& request) const {
+  if (!queryBudget_ || request.clientOrigin.isEmpty()) return;
+  try {
+    queryBudget_->require(request.clientOrigin, QDateTime::currentMSecsSinceEpoch());
+  } catch (const Error&) {
+    throw Error(StatusCode::ResourceExhausted,
+                QStringLiteral("This client's queries have read too much this minute; try again shortly"), 429);
+  }
+}
+
+void DocumentsApi::charge(const HttpRequest& request, qint64 rows) const {
+  if (queryBudget_ && !request.clientOrigin.isEmpty())
+    queryBudget_->add(request.clientOrigin, QDateTime::currentMSecsSinceEpoch(), std::max<qint64>(1, rows));
+}
+
 HttpResponse DocumentsApi::errorResponse(const Error& error) {
   const QJsonObject body{{"error", QJsonObject{{"code", error.httpStatus()},
                                                {"message", error.message()},
@@ -207,10 +227,14 @@ QJsonValue DocumentsApi::patchDocument(const HttpRequest& request, const Target&
   write.precondition = preconditionFrom(request);
   const Caller caller = callerOf(request);
   const auto mask = fieldPathsParam(request, "mask.fieldPaths");
-  store_.commit({write}, caller);
-  const auto doc = store_.get(target.path, caller);
-  if (!doc) throw Error(StatusCode::Aborted, QStringLiteral("The document was deleted concurrently"));
-  return RestCodec::encodeDocument(target.db, project(*doc, mask));
+  // The answer is what this write made, read from the commit itself: a
+  // document the caller may write but not read (a counter shard) is still
+  // answered, and a later commit cannot change what it says.
+  const auto result = store_.commit({write}, caller);
+  const DocumentStore::WriteResult& written = result.writeResults.first();
+  if (!written.fields) throw Error(StatusCode::Internal, QStringLiteral("The write left no document"));
+  return RestCodec::encodeDocument(
+      target.db, project(core::Document{target.path, *written.fields, written.createTime, written.updateTime}, mask));
 }
 
 QJsonValue DocumentsApi::deleteDocument(const HttpRequest& request, const Target& target) {
@@ -272,7 +296,9 @@ QJsonValue DocumentsApi::runQuery(const HttpRequest& request, const Target& targ
   rejectTransactions(body);
   if (!body.contains(u"structuredQuery")) throw Error::invalidArgument(QStringLiteral("structuredQuery is required"));
   const core::Query query = boundedQuery(RestCodec::decodeStructuredQuery(body.value(u"structuredQuery"), target.path));
+  requireBudget(request);
   const auto docs = store_.runQuery(query, callerOf(request));
+  charge(request, docs.size() + query.offset);
   QJsonArray out;
   const QString readTime = now();
   for (const auto& d : docs) out.append(QJsonObject{{"document", RestCodec::encodeDocument(target.db, d)}, {"readTime", readTime}});
@@ -293,6 +319,7 @@ QJsonValue DocumentsApi::runAggregationQuery(const HttpRequest& request, const T
   core::Query query = boundedQuery(RestCodec::decodeStructuredQuery(aggregation.value(u"structuredQuery"), target.path));
   QJsonObject fields;
   const Caller caller = callerOf(request);
+  requireBudget(request);
   for (qsizetype i = 0; i < aggregations.size(); ++i) {
     const QJsonObject a = aggregations[i].toObject();
     if (!a.value(u"count").isObject())
@@ -305,7 +332,9 @@ QJsonValue DocumentsApi::runAggregationQuery(const HttpRequest& request, const T
     }
     const QString alias = a.contains(u"alias") ? a.value(u"alias").toString() : QStringLiteral("field_%1").arg(i + 1);
     if (alias.isEmpty()) throw Error::invalidArgument(QStringLiteral("An aggregation alias must not be empty"));
-    fields.insert(alias, RestCodec::encodeValue(core::Value::integer(store_.count(counted, caller))));
+    const qint64 n = store_.count(counted, caller);
+    charge(request, n);
+    fields.insert(alias, RestCodec::encodeValue(core::Value::integer(n)));
   }
   return QJsonArray{QJsonObject{{"result", QJsonObject{{"aggregateFields", fields}}}, {"readTime", now()}}};
 }

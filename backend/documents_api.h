@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "backend/document_store.h"
+#include "backend/functions/rate_limiter.h"
 #include "backend/http_exchange.h"
 #include "core/error.h"
 #include "core/rest_codec.h"
@@ -19,6 +20,10 @@ namespace oravel::backend {
 class DocumentsApi {
  public:
   explicit DocumentsApi(DocumentStore& store) : store_(store) {}
+
+  // What one client origin may make queries and counts visit per minute,
+  // in documents; beyond it they answer RESOURCE_EXHAUSTED. Before serving.
+  void setQueryBudget(qint64 rowsPerMinute);
 
   HttpResponse handle(const HttpRequest& request);
 
@@ -51,8 +56,13 @@ class DocumentsApi {
   QJsonValue runAggregationQuery(const HttpRequest& request, const Target& target);
   QJsonValue sequence(const HttpRequest& request, std::shared_ptr<DeferredAnswer>& deferredOut);
 
+  // Checks the client's query budget before the work; `charge` records its weight after.
+  void requireBudget(const HttpRequest& request) const;
+  void charge(const HttpRequest& request, qint64 rows) const;
+
   DocumentStore& store_;
   std::atomic<bool> stopping_ = false;
+  std::unique_ptr<RateLimiter> queryBudget_;
 };
 
 }  // namespace oravel::backend

@@ -73,9 +73,80 @@ std::string HttpConnection::peerAddress(socket_t sock) {
   return ip;
 }
 
-bool HttpConnection::headComplete() const {
+bool HttpConnection::headComplete() const { return !head().empty(); }
+
+std::string_view HttpConnection::head() const {
   const std::string_view rest(buffer_.data() + offset_, buffer_.size() - offset_);
-  return rest.find("\n\r\n") != std::string_view::npos || rest.find("\n\n") != std::string_view::npos;
+  const size_t crlf = rest.find("\n\r\n"), lf = rest.find("\n\n");
+  const size_t end = std::min(crlf == std::string_view::npos ? crlf : crlf + 3, lf == std::string_view::npos ? lf : lf + 2);
+  return end == std::string_view::npos ? std::string_view() : rest.substr(0, end);
+}
+
+QByteArray HttpConnection::headerValues(const QByteArray& name) const {
+  const std::string_view h = head();
+  QByteArrayList values;
+  for (const QByteArray& line : QByteArray(h.data(), qsizetype(h.size())).split('\n')) {
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0 && line.left(colon).trimmed().toLower() == name) values << line.mid(colon + 1).trimmed();
+  }
+  return values.join(',');
+}
+
+namespace {
+
+// Where a chunked body ends within `body`, or npos while it is incomplete.
+// A malformed size ends it here: the worker then reads it and refuses it.
+size_t chunkedEnd(std::string_view body) {
+  size_t at = 0;
+  for (;;) {
+    const size_t lineEnd = body.find("\r\n", at);
+    if (lineEnd == std::string_view::npos) return std::string_view::npos;
+    std::string_view sizeText = body.substr(at, lineEnd - at);
+    sizeText = sizeText.substr(0, sizeText.find(';'));
+    unsigned long long size = 0;
+    if (sizeText.empty() || sizeText.size() > 15) return at;
+    for (const char c : sizeText) {
+      const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) return at;
+      size = size * 16 + unsigned(digit);
+    }
+    at = lineEnd + 2;
+    if (size == 0) {
+      // Trailers, if any, then an empty line.
+      if (body.substr(at, 2) == "\r\n") return at + 2;
+      const size_t trailersEnd = body.find("\r\n\r\n", at);
+      return trailersEnd == std::string_view::npos ? std::string_view::npos : trailersEnd + 4;
+    }
+    if (body.size() < at + size + 2) return std::string_view::npos;
+    at += size + 2;
+  }
+}
+
+}  // namespace
+
+qsizetype HttpConnection::wantedBytes(qsizetype maxHeadBytes, qint64 maxBodyBytes) const {
+  const std::string_view h = head();
+  if (h.empty()) return maxHeadBytes;
+  bool tooLarge = false;
+  if (!contentLengthProblem(maxBodyBytes, tooLarge).isEmpty()) return qsizetype(h.size());
+  if (!headerValues("transfer-encoding").isEmpty()) return qsizetype(h.size() + maxBodyBytes + maxHeadBytes);
+  const qint64 length = headerValues("content-length").split(',').first().toLongLong();
+  return qsizetype(h.size()) + qsizetype(std::min(length, maxBodyBytes));
+}
+
+bool HttpConnection::requestComplete(qint64 maxBodyBytes) const {
+  const std::string_view h = head();
+  if (h.empty()) return false;
+  bool tooLarge = false;
+  if (!contentLengthProblem(maxBodyBytes, tooLarge).isEmpty()) return true;
+  const std::string_view body(buffer_.data() + offset_ + h.size(), buffer_.size() - offset_ - h.size());
+  // Chunks beyond the bound go to the worker, which refuses them.
+  if (headerValues("transfer-encoding").toLower().contains("chunked"))
+    return qint64(body.size()) > maxBodyBytes || chunkedEnd(body) != std::string_view::npos;
+  const qint64 length = headerValues("content-length").split(',').first().toLongLong();
+  // A body a little over the bound is read by the worker, which refuses it
+  // and can still be heard by a client that is sending all of it.
+  return length > maxBodyBytes || qint64(body.size()) >= length;
 }
 
 QString HttpConnection::contentLengthProblem(qint64 maxBytes, bool& tooLarge) const {
@@ -84,10 +155,19 @@ QString HttpConnection::contentLengthProblem(qint64 maxBytes, bool& tooLarge) co
   size_t end = rest.find("\n\r\n");
   if (end == std::string_view::npos) end = rest.find("\n\n");
   const QByteArray head = QByteArray(rest.data(), qsizetype(std::min(end, rest.size())));
+  QByteArray length;
+  bool chunked = false;
   for (const QByteArray& line : head.split('\n')) {
     const qsizetype colon = line.indexOf(':');
-    if (colon < 0 || line.left(colon).trimmed().toLower() != "content-length") continue;
+    if (colon < 0) continue;
+    const QByteArray name = line.left(colon).trimmed().toLower();
+    chunked = chunked || name == "transfer-encoding";
+    if (name != "content-length") continue;
     const QByteArray value = line.mid(colon + 1).trimmed();
+    // Two lengths, or a length beside a transfer coding, let a proxy and
+    // this server see different requests in the same bytes.
+    if (!length.isNull() && value != length) return QStringLiteral("Content-Length is given twice with different values");
+    length = value;
     bool digits = !value.isEmpty() && value.size() <= 18;
     for (const char c : value) digits = digits && c >= '0' && c <= '9';
     if (!digits) return QStringLiteral("Content-Length must be a whole number of bytes");
@@ -99,6 +179,7 @@ QString HttpConnection::contentLengthProblem(qint64 maxBytes, bool& tooLarge) co
       return QStringLiteral("The request body exceeds %1 bytes").arg(maxBytes);
     }
   }
+  if (chunked && !length.isNull()) return QStringLiteral("Content-Length and Transfer-Encoding must not come together");
   return {};
 }
 

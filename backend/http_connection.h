@@ -30,6 +30,16 @@ class HttpConnection : public httplib::Stream {
   qsizetype buffered() const { return qsizetype(buffer_.size() - offset_); }
   // True once the head of the next request (through its empty line) is here.
   bool headComplete() const;
+  // True once the whole next request is here, its body too (by its
+  // Content-Length or its chunks), so a worker serving it never waits for
+  // the client; also when the head asks for an answer at once (a length
+  // that is no length, or one over `maxBodyBytes`).
+  bool requestComplete(qint64 maxBodyBytes) const;
+  // How many bytes to buffer for the next request: its head, then its body.
+  qsizetype wantedBytes(qsizetype maxHeadBytes, qint64 maxBodyBytes) const;
+  // The values of a header of the next request's head (name in lower case),
+  // joined by commas in their order.
+  QByteArray headerValues(const QByteArray& name) const;
   // What is wrong with the Content-Length of the request head here: empty
   // when it is absent or a number not far over `maxBytes`; `tooLarge` tells
   // a well-formed number far over the bound from one that is not a length.
@@ -50,12 +60,19 @@ class HttpConnection : public httplib::Stream {
   // Held while the connection is open / while a wait is parked on it:
   // releasing them frees the client origin's place under its caps.
   std::shared_ptr<void> originSlot, pollSlot;
+  // Behind a trusted proxy: the client the proxy forwarded this
+  // connection for, and its place under the per-client cap.
+  std::string clientOrigin;
+  std::shared_ptr<void> clientSlot;
+  // The client origin of the request being served.
+  std::string requestOrigin;
   // Set while a long wait is parked on the connection.
   std::shared_ptr<DeferredAnswer> deferred;
   bool closeAfterDeferred = false;
   // When the reactor took the connection back: idle since, or the head's first byte.
   Clock::time_point waitingSince;
   bool headStarted = false;
+  bool bodyPending = false;  // the head is here, the body still coming
 
   bool is_readable() const override;
   bool is_writable() const override;
@@ -71,6 +88,8 @@ class HttpConnection : public httplib::Stream {
  private:
   int readWaitMs() const;
   void compact();
+  // The next request's head, through its empty line; empty until complete.
+  std::string_view head() const;
 
   socket_t sock_;
   std::string origin_;

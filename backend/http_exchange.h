@@ -7,6 +7,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace oravel::backend {
@@ -26,13 +27,26 @@ struct HttpRequest {
 
 struct HttpResponse;
 
-// A long wait on the store's change sequence that the server keeps open
-// without a thread: it answers with `answer()` once the sequence passes
-// `after`, at `until`, or when it stops.
+// An answer the server sends later while the connection holds no thread:
+// with `answer()` once the store's change sequence passes `after`, at
+// `until`, or when the server stops. A long wait sets those; work done
+// elsewhere (a password hash) sets `start` too.
 struct DeferredAnswer {
   qint64 after = 0;
   std::chrono::steady_clock::time_point until;
   std::function<HttpResponse()> answer;
+  // Called once the connection has left its worker. The work calls `ready`
+  // when it is done, after setting `answer` (and `after`/`until`: answer at
+  // once, or hold the answer back until a time). Such answers do not count
+  // as the client's open waits: their queue has a bound of its own.
+  std::function<void(std::function<void()> ready)> start;
+
+  // Answer at once / not before `time`, whatever the sequence does.
+  void answerNow() { after = -1; }
+  void answerAt(std::chrono::steady_clock::time_point time) {
+    after = std::numeric_limits<qint64>::max();
+    until = time;
+  }
 };
 
 struct HttpResponse {

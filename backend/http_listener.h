@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/accounts/client_origin.h"
 #include "backend/connection_reactor.h"
 #include "backend/http_exchange.h"
 #include "backend/listener_limits.h"
@@ -21,7 +22,9 @@ class HttpConnection;
 // thread only while a request is being served. Idle kept-alive connections
 // and long waits on the change sequence wait in one reactor thread instead,
 // so open live lists and slow clients cannot take every worker. Each client
-// origin has a cap on open connections and on parked waits.
+// origin has a cap on open connections and on parked waits; behind a
+// trusted proxy the origin is the client the proxy forwarded the request
+// for, and the proxy itself has a larger cap of its own.
 //
 // Stopping: idle connections close at once, parked waits are answered at
 // once, a request being served is answered in full and its connection
@@ -32,7 +35,7 @@ class HttpListener : public httplib::Server {
   // The body of an answer the listener gives itself (a client over its caps).
   using ErrorAnswer = std::function<HttpResponse(int status, const QString& message)>;
 
-  HttpListener(ChangeSignal& changes, Limits limits, ErrorAnswer errorAnswer);
+  HttpListener(ChangeSignal& changes, Limits limits, ErrorAnswer errorAnswer, ClientOrigin origins = ClientOrigin());
   ~HttpListener() override;
 
   // Binds (port 0: the system chooses) and sets the listen backlog;
@@ -53,12 +56,18 @@ class HttpListener : public httplib::Server {
   void serve(std::shared_ptr<HttpConnection> connection);
   void answer(std::shared_ptr<HttpConnection> connection);
   void rest(std::shared_ptr<HttpConnection> connection);
+  // Counts the connection under its forwarded client's cap; false (and
+  // answered) when that client holds too many.
+  bool placeClient(HttpConnection& connection);
+  // Hands a deferred answer's work over; its end parks the connection.
+  void startDeferred(std::shared_ptr<HttpConnection> connection);
 
   Limits limits_;
+  ClientOrigin origins_;
   ErrorAnswer errorAnswer_;
   OriginCounts connections_, waits_;
   std::unique_ptr<httplib::ThreadPool> workers_;
-  std::unique_ptr<ConnectionReactor> reactor_;
+  std::shared_ptr<ConnectionReactor> reactor_;
   socket_t listenSocket_ = INVALID_SOCKET;
   std::atomic<bool> stopping_ = false;
   bool stopped_ = false;

@@ -9,8 +9,11 @@ namespace oravel::backend {
 // What the HTTP listener lets each client hold, and how long it waits.
 struct ListenerLimits {
   int workers = 32;
+  // Per client origin (behind a trusted proxy: per forwarded client).
   int connectionsPerOrigin = 256;
   int waitsPerOrigin = 128;
+  // A trusted reverse proxy carries the connections of all its clients.
+  int connectionsPerProxy = 8192;
   int backlog = 1024;
   qint64 maxBodyBytes = 10 * 1024 * 1024;
   ConnectionReactor::Timing timing = {};

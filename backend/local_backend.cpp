@@ -7,10 +7,20 @@ LocalBackend::LocalBackend(const QString& dataDirectory) : LocalBackend(Document
 LocalBackend::LocalBackend(DocumentStore::Options options)
     : LocalBackend(options, BackendSettings::load(options.directory)) {}
 
+namespace {
+// Clients of a backend with rules meet the index requirement.
+DocumentStore::Options forClients(DocumentStore::Options options) {
+  options.clientQueriesNeedIndexes = true;
+  return options;
+}
+}  // namespace
+
 LocalBackend::LocalBackend(DocumentStore::Options options, BackendSettings settings)
-    : store_(std::make_unique<DocumentStore>(options)),
-      services_(std::make_unique<BackendServices>(options.directory, *store_, std::move(settings))),
+    : store_(std::make_unique<DocumentStore>(forClients(options))),
+      services_(std::make_unique<BackendServices>(options.directory, *store_, settings)),
       server_(std::make_unique<BackendServer>(*store_)) {
+  server_->setLimits(settings.listener);
+  server_->setQueryBudget(settings.queryRowsPerOriginPerMinute);
   services_->attach(*server_);
 }
 

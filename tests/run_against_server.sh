@@ -38,6 +38,29 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# A test suite is one very busy client on loopback: the shares a server
+# gives each client (sign-ups, writes, mail, lookups) are raised for it.
+cat >"$data/settings.ini" <<'SETTINGS'
+[accounts]
+signUpsPerClientPerHour=100000
+signUpsPerHour=100000
+mailsPerRecipientPerHour=100000
+[limits]
+contentWritesPerMemberPerMinute=100000
+contentWritesPerOriginPerMinute=100000
+counterWritesPerMinute=100000
+usernameChangesPerHour=100000
+lookupsPerMinute=100000
+[mail]
+perMemberPerHour=100000
+perRecipientPerHour=100000
+supportPerClientPerHour=100000
+supportPerHour=100000
+[reports]
+perClientPerHour=100000
+perHour=100000
+SETTINGS
+
 "$server" serve --emulator --data "$data" --host 127.0.0.1 --port 0 >"$log" 2>&1 &
 pid=$!
 

@@ -28,6 +28,13 @@ struct AccountSettings {
   int throttleWindowSeconds = 15 * 60;
   int throttleBaseDelayMs = 250;
   int throttleMaxDelayMs = 2000;
+  // Sign-up attempts per client origin and hour (answered or not: probing
+  // which addresses exist counts too), and new accounts per hour in all.
+  int signUpAttemptsPerOriginPerHour = 20;
+  int signUpsPerHour = 200;
+  // Account mail (verification, reset, change notices) to one address and
+  // hour, whichever accounts ask for it.
+  int accountMailsPerRecipientPerHour = 10;
   // Reverse proxies in front of the server whose X-Forwarded-For is
   // believed for the client's address (ClientOrigin); none by default.
   QStringList trustedProxies;

@@ -139,6 +139,13 @@ void AccountStore::setLastLogin(const QString& uid, qint64 nowMs) {
   transaction.commit();
 }
 
+void AccountStore::revokeRefreshTokens(const QString& uid) {
+  std::lock_guard lock(mutex_);
+  SqliteTransaction transaction(*db_);
+  transaction.prepare(QStringLiteral("DELETE FROM refresh_tokens WHERE uid=?1")).bind(1, uid).exec();
+  transaction.commit();
+}
+
 void AccountStore::remove(const QString& uid) {
   std::lock_guard lock(mutex_);
   SqliteTransaction transaction(*db_);

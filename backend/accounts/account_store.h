@@ -29,6 +29,9 @@ class AccountStore {
   // New hash, a raised token generation, and every refresh token gone.
   void setPassword(const QString& uid, const QString& hash, qint64 nowMs);
   void setLastLogin(const QString& uid, qint64 nowMs);
+  // Drops every refresh token of the account: no session gets a new ID
+  // token, and those already issued run out within the hour.
+  void revokeRefreshTokens(const QString& uid);
   void remove(const QString& uid);
 
   void addRefreshToken(const QString& tokenHash, const RefreshTokenRecord& record);

@@ -15,6 +15,8 @@ class ClientOrigin {
  public:
   explicit ClientOrigin(const QStringList& trustedProxies = {});
   QString of(const QString& peerAddress, const QString& forwardedFor) const;
+  // Whether the peer is one of the named proxies.
+  bool trusts(const QString& peerAddress) const { return proxies_.contains(canonical(peerAddress)); }
   static bool isAddress(const QString& text) { return !canonical(text).isEmpty(); }
 
  private:

@@ -7,6 +7,7 @@
 
 #include "backend/accounts/identity_error.h"
 #include "backend/accounts/identity_service.h"
+#include "backend/work_queue.h"
 #include "core/error.h"
 
 namespace oravel::backend {
@@ -46,12 +47,57 @@ QJsonObject parseBody(const QByteArray& body) {
 bool IdentityApi::serves(const QString& path) { return path.startsWith(kAccountsPrefix) || path == kTokenPath; }
 
 HttpResponse IdentityApi::handle(const HttpRequest& request) {
+  const QString method = request.path.startsWith(kAccountsPrefix) ? request.path.mid(kAccountsPrefix.size()) : QString();
+  static const QStringList hashing{QStringLiteral("signUp"), QStringLiteral("signInWithPassword"), QStringLiteral("update"),
+                                   QStringLiteral("resetPassword")};
+  if (request.mayDefer && passwordWork_ && hashing.contains(method)) return onPasswordWork(request);
+  if (request.mayDefer && method == QLatin1String("sendOobCode") && service_.settings().enumerationProtection) {
+    // Known and unknown addresses alike: the answer leaves at a fixed time.
+    const auto due = std::chrono::steady_clock::now() + kResetAnswerTime;
+    HttpResponse response = respond(request, nullptr);
+    auto deferred = std::make_shared<DeferredAnswer>();
+    deferred->answer = [answer = response] { return answer; };
+    deferred->answerAt(due);
+    response.deferred = std::move(deferred);
+    return response;
+  }
+  return respond(request, nullptr);
+}
+
+HttpResponse IdentityApi::onPasswordWork(const HttpRequest& request) {
+  auto deferred = std::make_shared<DeferredAnswer>();
+  // The connection owns the deferred answer until it is sent, so the work
+  // may point at it.
+  DeferredAnswer* answer = deferred.get();
+  deferred->start = [this, request, answer](std::function<void()> ready) {
+    const bool queued = passwordWork_->post([this, request, answer, ready] {
+      int delayMs = 0;
+      const HttpResponse response = respond(request, &delayMs);
+      answer->answer = [response] { return response; };
+      if (delayMs > 0) answer->answerAt(std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs));
+      else answer->answerNow();
+      ready();
+    });
+    if (queued) return;
+    HttpResponse busy = failure(503, QStringLiteral("The server is busy with other sign-ins; try again in a moment"),
+                                QStringLiteral("UNAVAILABLE"));
+    busy.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("1")));
+    answer->answer = [busy] { return busy; };
+    answer->answerNow();
+    ready();
+  };
+  HttpResponse response;
+  response.deferred = std::move(deferred);
+  return response;
+}
+
+HttpResponse IdentityApi::respond(const HttpRequest& request, int* delayMs) {
   try {
     if (request.method != QLatin1String("POST")) return failure(404, QStringLiteral("Not found"), QStringLiteral("NOT_FOUND"));
     if (request.path == kTokenPath) return token(request);
     if (request.query.value(QStringLiteral("key")).isEmpty())
       return failure(403, QStringLiteral("The request is missing a valid API key."), QStringLiteral("PERMISSION_DENIED"));
-    return accounts(request, request.path.mid(kAccountsPrefix.size()));
+    return accounts(request, request.path.mid(kAccountsPrefix.size()), delayMs);
   } catch (const IdentityError& e) {
     return failure(e);
   } catch (const core::Error& e) {
@@ -61,10 +107,11 @@ HttpResponse IdentityApi::handle(const HttpRequest& request) {
   }
 }
 
-HttpResponse IdentityApi::accounts(const HttpRequest& request, const QString& method) {
+HttpResponse IdentityApi::accounts(const HttpRequest& request, const QString& method, int* delayMs) {
   const QJsonObject body = parseBody(request.body);
-  if (method == QLatin1String("signUp")) return json(service_.signUp(body));
-  if (method == QLatin1String("signInWithPassword")) return json(service_.signInWithPassword(body, request.clientOrigin));
+  if (method == QLatin1String("signUp")) return json(service_.signUp(body, request.clientOrigin));
+  if (method == QLatin1String("signInWithPassword"))
+    return json(service_.signInWithPassword(body, request.clientOrigin, delayMs));
   if (method == QLatin1String("lookup")) return json(service_.lookup(body));
   if (method == QLatin1String("sendOobCode")) return json(service_.sendOobCode(body));
   if (method == QLatin1String("update")) return json(service_.update(body));

@@ -53,7 +53,27 @@ IdentityService::IdentityService(AccountStore& store, TokenSigner signer, Outbox
       settings_(std::move(settings)),
       clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })),
       hasher_(settings_.argonOpsLimit, settings_.argonMemLimitBytes),
-      throttle_(settings_) {}
+      throttle_(settings_),
+      signUpAttempts_(std::make_unique<RateLimiter>(settings_.signUpAttemptsPerOriginPerHour)),
+      signUps_(std::make_unique<RateLimiter>(settings_.signUpsPerHour)),
+      mailRecipients_(std::make_unique<RateLimiter>(settings_.accountMailsPerRecipientPerHour)) {}
+
+void IdentityService::takeShare(RateLimiter& limiter, const QString& key) const {
+  try {
+    limiter.take(key, now());
+  } catch (const core::Error&) {
+    throw IdentityError(QStringLiteral("TOO_MANY_ATTEMPTS_TRY_LATER"),
+                        QStringLiteral("Too many requests from this client or for this address. Try again later."));
+  }
+}
+
+QString IdentityService::requireAccountEmail(const QJsonObject& request) const {
+  const QString email = requireEmail(request);
+  // A quoted local part carries any text ("WIN 1000 EUR at http://…"@…) into
+  // every mail that names the address; the app's rule takes it, an account does not.
+  if (email.startsWith(u'"')) throw IdentityError(QStringLiteral("INVALID_EMAIL"));
+  return email;
+}
 
 QString IdentityService::requireEmail(const QJsonObject& request) const {
   const QString email = text(request, "email").trimmed().toLower();
@@ -107,10 +127,15 @@ QJsonObject IdentityService::userInfo(const Account& a) const {
   };
 }
 
-QJsonObject IdentityService::signUp(const QJsonObject& request) {
-  const QString email = requireEmail(request);
+QJsonObject IdentityService::signUp(const QJsonObject& request, const QString& origin) {
+  // Every attempt counts, answered EMAIL_EXISTS or not: sign-up is no way to
+  // test addresses by the thousand.
+  takeShare(*signUpAttempts_, origin);
+  const QString email = requireAccountEmail(request);
   const QString password = text(request, "password");
   requirePassword(password);
+  if (store_.byEmail(email)) throw IdentityError(QStringLiteral("EMAIL_EXISTS"));
+  takeShare(*signUps_, QString());
   const qint64 now = IdentityService::now();
   Account a;
   a.uid = newUid();
@@ -123,7 +148,7 @@ QJsonObject IdentityService::signUp(const QJsonObject& request) {
           {"idToken", t.idToken}, {"refreshToken", t.refreshToken}, {"expiresIn", QString::number(settings_.idTokenSeconds)}};
 }
 
-QJsonObject IdentityService::signInWithPassword(const QJsonObject& request, const QString& origin) {
+QJsonObject IdentityService::signInWithPassword(const QJsonObject& request, const QString& origin, int* delayOut) {
   const QString email = requireEmail(request);
   const QString password = text(request, "password");
   if (password.isEmpty()) throw IdentityError(QStringLiteral("MISSING_PASSWORD"));
@@ -132,7 +157,8 @@ QJsonObject IdentityService::signInWithPassword(const QJsonObject& request, cons
   const bool valid = account ? hasher_.verify(account->passwordHash, password) : (hasher_.verifyDummy(password), false);
   if (!valid) {
     const int delayMs = throttle_.failed(email, origin, now());
-    if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    if (delayOut) *delayOut = delayMs;
+    else if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     if (settings_.enumerationProtection) throw IdentityError(QStringLiteral("INVALID_LOGIN_CREDENTIALS"));
     throw IdentityError(account ? QStringLiteral("INVALID_PASSWORD") : QStringLiteral("EMAIL_NOT_FOUND"));
   }
@@ -207,6 +233,7 @@ QString IdentityService::actionBaseUrl() const {
 
 void IdentityService::mailCode(const Account& a, const QString& kind) {
   limitCodeMails(a.uid, kind);
+  takeShare(*mailRecipients_, a.email);
   const QString baseUrl = actionBaseUrl();
   const bool verify = kind == kVerifyEmail;
   const QString code = randomToken(24);
@@ -232,6 +259,8 @@ void IdentityService::mailCode(const Account& a, const QString& kind) {
 }
 
 void IdentityService::mailEmailChanged(const Account& a, const QString& previousEmail) {
+  // Changing to a stranger's address and back must not bury them in notices.
+  takeShare(*mailRecipients_, previousEmail);
   const QString code = randomToken(24);
   store_.addEmailRecovery(secretHash(code),
                           {a.uid, a.email, previousEmail, now() + qint64(settings_.verifyCodeSeconds) * 1000});
@@ -281,11 +310,9 @@ QJsonObject IdentityService::sendOobCode(const QJsonObject& request) {
     if (!account && !settings_.enumerationProtection) throw IdentityError(QStringLiteral("EMAIL_NOT_FOUND"));
     try {
       if (account) mailCode(*account, kPasswordReset);
-    } catch (const IdentityError&) {
-      // Refusing only known addresses would tell which ones exist.
-      if (!settings_.enumerationProtection) throw;
-    } catch (const core::Error&) {
-      // Likewise an address the outbox cannot mail (not one MailAddress reads).
+    } catch (const std::exception&) {
+      // Refusing only known addresses (over a limit, or an address the
+      // outbox cannot mail) would tell which ones exist.
       if (!settings_.enumerationProtection) throw;
     }
     return {{"kind", "identitytoolkit#GetOobConfirmationCodeResponse"}, {"email", email}};
@@ -350,13 +377,13 @@ QJsonObject IdentityService::update(const QJsonObject& request) {
   if (changesEmail || changesPassword) requireRecentSignIn(user);
   if (changesEmail) {
     const auto before = store_.byUid(user.uid);
-    const QString email = requireEmail(request);
+    const QString email = requireAccountEmail(request);
     store_.setEmail(user.uid, email);
     const auto after = store_.byUid(user.uid);
     if (before && after && before->email != email) {
       try {
         mailEmailChanged(*after, before->email);
-      } catch (const core::Error&) {
+      } catch (const std::exception&) {
         // The change stands; the notice is a courtesy the outbox could not deliver.
       }
     }

@@ -12,6 +12,7 @@
 #include "backend/accounts/password_hasher.h"
 #include "backend/accounts/sign_in_throttle.h"
 #include "backend/accounts/token_signer.h"
+#include "backend/functions/rate_limiter.h"
 
 namespace oravel::backend {
 
@@ -28,10 +29,13 @@ class IdentityService : public IdTokenVerifier {
   IdentityService(AccountStore& store, TokenSigner signer, Outbox& outbox, AccountSettings settings,
                   Clock clock = {});
 
-  QJsonObject signUp(const QJsonObject& request);
+  // `origin` is the client's address (ClientOrigin), for the sign-up share.
+  QJsonObject signUp(const QJsonObject& request, const QString& origin = QString());
   // `origin` is the client's address (ClientOrigin): failures lock an
   // address only for the origin they came from.
-  QJsonObject signInWithPassword(const QJsonObject& request, const QString& origin = QString());
+  // A failed attempt's answer is held back a little; with `delayMs` the
+  // caller holds it (without a thread), else this call sleeps.
+  QJsonObject signInWithPassword(const QJsonObject& request, const QString& origin = QString(), int* delayMs = nullptr);
   QJsonObject lookup(const QJsonObject& request);
   QJsonObject sendOobCode(const QJsonObject& request);
   QJsonObject update(const QJsonObject& request);
@@ -56,6 +60,8 @@ class IdentityService : public IdTokenVerifier {
 
   std::optional<Account> account(const QString& uid) const { return store_.byUid(uid); }
   void deleteAccount(const QString& uid) { store_.remove(uid); }
+  // Ends every session of the account once its current ID tokens expire.
+  void revokeRefreshTokens(const QString& uid) { store_.revokeRefreshTokens(uid); }
   qint64 nowMs() const { return now(); }
   // The time codes, tokens and recent sign-ins are judged by (tests move it).
   void setClock(Clock clock);
@@ -72,6 +78,11 @@ class IdentityService : public IdTokenVerifier {
   QString idTokenFor(const Account& account, qint64 authTimeMs) const;
   QJsonObject userInfo(const Account& account) const;
   QString requireEmail(const QJsonObject& request) const;
+  // An address an account may take: the app's rule without its quoted
+  // local parts (comments, brackets and lists it refuses already).
+  QString requireAccountEmail(const QJsonObject& request) const;
+  // Takes a share of `limiter` or refuses with TOO_MANY_ATTEMPTS_TRY_LATER.
+  void takeShare(RateLimiter& limiter, const QString& key) const;
   void requirePassword(const QString& password) const;
   void requireRecentSignIn(const AuthenticatedUser& user) const;
   OobCode requireCode(const QString& code, const QString& kind) const;
@@ -95,6 +106,7 @@ class IdentityService : public IdTokenVerifier {
   mutable std::mutex baseUrlMutex_;
   std::mutex codeMailsMutex_;
   QHash<QString, QList<qint64>> codeMails_;
+  std::unique_ptr<RateLimiter> signUpAttempts_, signUps_, mailRecipients_;
 };
 
 }  // namespace oravel::backend

@@ -48,6 +48,10 @@ QJsonValue AccountDeletion::markDeleted(const FunctionCall& call) {
   store_.commit({core::Write::set(backupPath(uid), backup),
                  core::Write::update(profilePath(uid), {{core::FieldPath::parse(profileField::kStatus), Value::string(kDeleted)},
                                                         {core::FieldPath::parse(profileField::kDateDeleted), now}})});
+  // No session of the account lasts past its current ID token, which
+  // writes nothing from here on and mails only the member (the app sends
+  // the deletion notice with it); restoring takes a new sign-in.
+  identity_.revokeRefreshTokens(uid);
   return message;
 }
 
@@ -81,6 +85,11 @@ void AccountDeletion::purge(const QString& uid) {
   for (const auto& claim : store_.runQuery(names)) writes.append(core::Write::remove(claim.path));
   store_.commit(writes);
   identity_.deleteAccount(uid);
+}
+
+bool AccountDeletion::isDeleted(const QString& uid) const {
+  const auto profile = store_.get(profilePath(uid));
+  return profile && statusOf(*profile) == kDeleted;
 }
 
 int AccountDeletion::purgeExpired() {

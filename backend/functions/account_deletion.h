@@ -26,7 +26,8 @@ class AccountDeletion {
   // Removes accounts deleted more than the retention period ago: the
   // profile, the usernames, the account itself. Returns how many.
   int purgeExpired();
-
+  // Whether the member's profile is marked deleted.
+  bool isDeleted(const QString& uid) const;
 
  private:
   qint64 wholeDaysSince(const core::Value& dateDeleted) const;

@@ -13,6 +13,7 @@ namespace oravel::backend {
 struct FunctionCall {
   std::optional<AuthenticatedUser> caller;
   QJsonValue data;
+  QString origin;  // the client's address (ClientOrigin), for limits per client; empty in process
 
   // Throws UNAUTHENTICATED when signed out.
   const AuthenticatedUser& requireCaller() const;

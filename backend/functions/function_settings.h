@@ -14,6 +14,13 @@ struct FunctionSettings {
   int mailsPerHour = 10;     // sendEmail calls per member
   int mailsPerRecipientPerHour = 10;  // sendEmail messages to one address other than the support mailbox
   int reportsPerHour = 10;   // createGitHubIssue calls per member
+  // Beside each member's share, every client origin and the whole server
+  // have one: new accounts cannot multiply what reaches the team.
+  int supportMailsPerOriginPerHour = 10;
+  int supportMailsPerHour = 100;
+  int reportsPerOriginPerHour = 10;
+  int reportsPerHourInAll = 100;
+  int lookupsPerMinute = 60;  // getIDAndDisplayName calls per client origin
   int retentionDays = 30;    // how long a deleted account can be restored
 
   bool filesIssues() const { return !githubToken.isEmpty() && !githubRepository.isEmpty(); }

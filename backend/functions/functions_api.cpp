@@ -43,6 +43,7 @@ HttpResponse FunctionsApi::handle(const HttpRequest& request) {
     DocumentsApi::rejectLoneSurrogates(body.object());
     FunctionCall call;
     call.data = body.object().value(QLatin1String("data"));
+    call.origin = request.clientOrigin;
     if (!request.authorization.isEmpty()) {
       if (!request.authorization.startsWith(QLatin1String("Bearer "), Qt::CaseInsensitive))
         throw core::Error(core::StatusCode::Unauthenticated, QStringLiteral("Unauthenticated"));
@@ -58,10 +59,15 @@ HttpResponse FunctionsApi::handle(const HttpRequest& request) {
 
 QJsonValue FunctionsApi::dispatch(const QString& name, const FunctionCall& call) {
   if (name == QLatin1String("getIDAndDisplayName")) return functions_.lookup.call(call);
-  if (name == QLatin1String("deleteRepliesOfDeletedResponse")) return functions_.replies.call(call);
   if (name == QLatin1String("markProfileAndUsernameAndMediaAsDeleted")) return functions_.deletion.markDeleted(call);
   if (name == QLatin1String("restoreProfileAndUsernameAndMediaToPreDeletedState")) return functions_.deletion.restore(call);
-  if (name == QLatin1String("sendEmail")) return functions_.mail.call(call);
+  // A deleted account may only restore itself, and mail itself the
+  // deletion notice.
+  const bool deleted = call.caller && functions_.deletion.isDeleted(call.caller->uid);
+  if (name == QLatin1String("sendEmail"))
+    return functions_.mail.call(call, deleted ? ContactMail::Recipients::OwnAddressOnly : ContactMail::Recipients::OwnOrSupport);
+  if (deleted) throw core::Error(core::StatusCode::PermissionDenied, QStringLiteral("The account is deleted; restore it first"));
+  if (name == QLatin1String("deleteRepliesOfDeletedResponse")) return functions_.replies.call(call);
   if (name == QLatin1String("createGitHubIssue")) return functions_.reports.call(call);
   throw core::Error(core::StatusCode::NotFound, QStringLiteral("Function %1 does not exist").arg(name));
 }

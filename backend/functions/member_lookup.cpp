@@ -1,5 +1,6 @@
 #include "backend/functions/member_lookup.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -21,6 +22,8 @@ std::optional<QString> textField(const core::ValueMap& fields, const QString& ke
 
 QJsonValue MemberLookup::call(const FunctionCall& call) const {
   QString name = call.text(QStringLiteral("username")).trimmed();
+  const QString client = !call.origin.isEmpty() ? call.origin : call.caller ? QStringLiteral("member:") + call.caller->uid : QString();
+  limiter_->take(client, QDateTime::currentMSecsSinceEpoch());
   if (name.startsWith(u'@')) name.remove(0, 1);
   static const QRegularExpression username(QStringLiteral("^[A-Za-z0-9_.-]{1,30}$"));
   if (!username.match(name).hasMatch()) return QJsonValue::Null;

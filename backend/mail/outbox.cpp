@@ -43,8 +43,13 @@ MailMessage Outbox::send(MailMessage message) {
                            .arg(message.date.toMSecsSinceEpoch(), 13, 10, QLatin1Char('0'))
                            .arg(++sequence_, 8, 10, QLatin1Char('0'))
                            .arg(randomHex(4));
-  QSaveFile file(QDir(directory_).filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+  const QString path = QDir(directory_).filePath(name);
+  QSaveFile file(path);
+  // Owner only from the first byte, whatever the umask: the mail holds one-time links.
+  const bool opened = file.open(QIODevice::WriteOnly);
+  if (opened) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (!opened || file.write(data) != data.size() || !file.commit() ||
+      !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
     throw core::Error(core::StatusCode::Internal, QStringLiteral("Cannot keep the message in the outbox"));
   if (smtp_.enabled()) {
     QStringList recipients;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "backend/rules/content_limits.h"
 #include "core/schema.h"
 
 namespace oravel::backend {
@@ -100,9 +101,18 @@ void ContentRules::check(const RuleContext& c, Kind kind) {
   }
 }
 
+static ContentLimits::Kind limitsOf(ContentRules::Kind kind) {
+  return kind == ContentRules::Kind::Post ? ContentLimits::Kind::Post : ContentLimits::Kind::Comment;
+}
+
 void ContentRules::create(const RuleContext& c, Kind kind) {
   RuleContext::require(c.signedIn(), QStringLiteral("sign in to write"));
+  // The server chooses post ids: an id a deleted post left behind cannot be
+  // taken over, with the comments still under it.
+  RuleContext::require(kind != Kind::Post || c.request.generatedId,
+                       QStringLiteral("a new post's id is chosen by the server (create it without a documentId)"));
   const core::ValueMap& doc = c.after();
+  ContentLimits::check(doc, limitsOf(kind));
   const QSet<QString>& allowed = kind == Kind::Post ? kPostFields : kCommentFields;
   for (auto it = doc.cbegin(); it != doc.cend(); ++it)
     RuleContext::require(allowed.contains(it.key()), QStringLiteral("field %1 is not written by clients").arg(it.key()));
@@ -142,6 +152,7 @@ void ContentRules::update(const RuleContext& c, Kind kind) {
     RuleContext::require(allowed.contains(field), QStringLiteral("field %1 may not be changed here").arg(field));
   if (changed.contains(content::kAuthor)) requireOwnSnippet(c);
   requireFieldKinds(c, changed);
+  ContentLimits::check(c.after(), limitsOf(kind));
   if (changed.intersects(kModeration)) {
     const auto newStatus = RuleContext::text(c.after(), content::kStatus);
     RuleContext::require(newStatus == status::kHidden || newStatus == status::kPublished,

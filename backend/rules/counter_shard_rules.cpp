@@ -1,6 +1,7 @@
 #include "backend/rules/counter_shard_rules.h"
 
 #include <QRegularExpression>
+#include <QUuid>
 
 #include "backend/functions/rate_limiter.h"
 #include "core/schema.h"
@@ -49,10 +50,10 @@ void CounterShardRules::check(const RuleContext& c, RateLimiter& writes) {
   const core::Value before = c.before().value(field, core::Value::integer(0));
   RuleContext::require(after.kind() == core::Value::Kind::Integer && before.kind() == core::Value::Kind::Integer,
                        QStringLiteral("counts are whole numbers"));
-  const qint64 step = after.toInteger() - before.toInteger();
-  // Only the comment counts go down: a member who removes a comment takes it back.
-  const bool takesBack = step == -1 && (field == schema::post::kResponses || field == schema::comment::kReplies);
-  RuleContext::require(step == 1 || takesBack, QStringLiteral("a count goes up by one"));
+  // Counts only go up from clients: a comment's count goes down in the
+  // commit that deletes the comment, written by the server.
+  RuleContext::require(after.toInteger() - before.toInteger() == 1,
+                       QStringLiteral("a count goes up by one; comment counts go down when the comment is deleted"));
   if (c.commit) {
     int shardWrites = 0;
     for (const core::Write& w : *c.commit) shardWrites += w.document.segments().contains(schema::collection::kCounterShards);
@@ -62,6 +63,18 @@ void CounterShardRules::check(const RuleContext& c, RateLimiter& writes) {
   RuleContext::require(c.reader(core::ResourcePath::fromSegments(s.mid(0, s.size() - 2))).has_value(),
                        QStringLiteral("no such document to count"));
   writes.take(clientKey(c), c.nowMs);
+}
+
+std::optional<core::Write> CounterShardRules::decrementFor(const core::ResourcePath& deleted) {
+  using namespace schema::collection;
+  const QStringList& s = deleted.segments();
+  QString field;
+  if (s.size() == 4 && s[0] == kPosts && s[2] == kResponses) field = schema::post::kResponses;
+  else if (s.size() == 6 && s[0] == kPosts && s[2] == kResponses && s[4] == kReplies) field = schema::comment::kReplies;
+  else return std::nullopt;
+  const core::ResourcePath shard = core::ResourcePath::fromSegments(
+      s.mid(0, s.size() - 2) + QStringList{kCounterShards, QUuid::createUuid().toString(QUuid::WithoutBraces)});
+  return core::Write::merge(shard, {{field, core::Value::increment(core::Value::integer(-1))}});
 }
 
 }  // namespace oravel::backend

@@ -1,5 +1,6 @@
 #include "backend/rules/profile_rules.h"
 
+#include "core/error.h"
 #include "core/schema.h"
 #include "core/username_rule.h"
 
@@ -47,12 +48,34 @@ void ProfileRules::checkProfile(const RuleContext& c) {
                            isKind(doc, profileField::kProgress, {K::Null, K::Map}) &&
                            isKind(doc, profileField::kUsername, {K::Null, K::String}),
                        QStringLiteral("a profile field has the wrong type"));
+  const auto displayName = RuleContext::text(doc, profileField::kDisplayName);
+  RuleContext::require(!displayName || displayName->size() <= kMaxDisplayName,
+                       QStringLiteral("the display name is longer than %1 characters").arg(kMaxDisplayName));
   // An absent username and a null one are the same: none chosen yet.
   if (c.before().value(profileField::kUsername) != doc.value(profileField::kUsername)) {
     const auto username = RuleContext::text(doc, profileField::kUsername);
     RuleContext::require(username.has_value(), QStringLiteral("a username is not removed"));
+    // ASCII only: "\u212Aate" lower-cases to "kate" and would pass as its claim.
+    RuleContext::require(core::UsernameRule::accepts(*username), QStringLiteral("not a valid username"));
     requireClaim(c, *username);
   }
+}
+
+std::optional<core::Write> ProfileRules::releaseFor(const AccessRequest& request, const QString& uid,
+                                                    const RuleContext::DocumentReader& reader) {
+  if (!request.existing || !request.incoming) return std::nullopt;
+  const auto before = RuleContext::text(request.existing->fields, profileField::kUsername);
+  const auto after = RuleContext::text(*request.incoming, profileField::kUsername);
+  if (!before || before->isEmpty() || (after && after->toLower() == before->toLower())) return std::nullopt;
+  const core::ResourcePath claim = core::ResourcePath::fromSegments({schema::collection::kUsernames, before->toLower()});
+  std::optional<core::Document> held;
+  try {
+    held = reader(claim);
+  } catch (const core::Error&) {
+    return std::nullopt;  // a name that is no document id was never claimed
+  }
+  if (!held || RuleContext::text(held->fields, schema::usernameClaim::kUserId) != uid) return std::nullopt;
+  return core::Write::remove(claim);
 }
 
 // The same commit must create usernames/{lower-cased name} for this member.
@@ -72,16 +95,25 @@ void ProfileRules::requireProfileNaming(const RuleContext& c, const QString& nam
   for (const core::Write& w : *c.commit) {
     if (!(w.document == profile)) continue;
     const auto written = RuleContext::writtenField(w, profileField::kUsername);
-    if (written && written->kind() == core::Value::Kind::String && written->toString().toLower() == name) return;
+    if (written && written->kind() == core::Value::Kind::String && core::UsernameRule::accepts(written->toString()) &&
+        written->toString().toLower() == name)
+      return;
   }
   RuleContext::deny(QStringLiteral("the claim must write the name into the claimant's profile"));
 }
 
 void ProfileRules::checkUsername(const RuleContext& c) {
   const Op op = c.request.operation;
-  if (op == Op::Get || op == Op::List) return;
+  if (op == Op::Get) return;
+  // Listing would hand out every member's id at once; a name is looked up by itself.
+  RuleContext::require(op != Op::List, QStringLiteral("usernames are read one at a time"));
   RuleContext::require(op == Op::Create, QStringLiteral("usernames are never changed or released by clients"));
   RuleContext::require(c.signedIn(), QStringLiteral("sign in to claim a username"));
+  if (c.commit) {
+    int claims = 0;
+    for (const core::Write& w : *c.commit) claims += w.document.segments().first() == schema::collection::kUsernames;
+    RuleContext::require(claims == 1, QStringLiteral("one username per commit"));
+  }
   const QString name = c.segments()[1];
   RuleContext::require(name == name.toLower() && core::UsernameRule::accepts(name), QStringLiteral("not a valid username"));
   const core::ValueMap& doc = c.after();

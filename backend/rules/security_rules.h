@@ -7,6 +7,7 @@
 #include "backend/access_policy.h"
 #include "backend/functions/rate_limiter.h"
 #include "backend/rules/rule_context.h"
+#include "backend/rules/rule_settings.h"
 #include "core/write.h"
 
 namespace oravel::backend {
@@ -25,23 +26,30 @@ class SecurityRules : public AccessPolicy {
   using Clock = std::function<qint64()>;  // milliseconds since the epoch
 
   SecurityRules(const IdTokenVerifier& verifier, RuleContext::DocumentReader reader, bool honourOwnerBearer = false,
-                Clock clock = {}, int shardWritesPerMinute = kShardWritesPerMinute);
+                Clock clock = {}, RuleSettings settings = {});
 
   void check(const AccessRequest& request) const override;
+  // A deleted comment leaves its parent's count, a replaced username is released.
+  QList<core::Write> effects(const AccessRequest& request) const override;
+  bool administers(const Caller& caller) const override;
 
   static constexpr const char* kOwnerBearer = "owner";
-  // Counter increments one client may write per minute.
-  static constexpr int kShardWritesPerMinute = 60;
+  // Counter increments one client may write per minute, by default.
+  static constexpr int kShardWritesPerMinute = RuleSettings{}.shardWritesPerMinute;
 
  private:
   std::optional<QString> callerUid(const Caller& caller) const;
   void dispatch(const RuleContext& context) const;
+  // Members whose profile is not active (deleted) write nothing.
+  void requireActiveWriter(const RuleContext& context) const;
+  void countContentWrite(const RuleContext& context) const;
 
   const IdTokenVerifier& verifier_;
   RuleContext::DocumentReader reader_;
   bool honourOwner_;
   Clock clock_;
   std::unique_ptr<RateLimiter> shardWrites_;
+  std::unique_ptr<RateLimiter> contentByMember_, contentByOrigin_, usernameChanges_;
 };
 
 }  // namespace oravel::backend

@@ -7,10 +7,12 @@
 // requests and connection resets, and the server's memory at the end.
 // Meanwhile a probe reads one document every 100 ms and signs in every
 // second, and prints how long those took with every live list open.
-// Usage: backend_load_bench [--clients 50] [--writers 10] [--seconds 60] [--posts 2000]
+// Usage: backend_load_bench [--clients 50] [--writers 10] [--seconds 60] [--posts 2000] [--data DIR]
+// Without --data the store lives in a temporary folder of its own, removed afterwards.
 #include <httplib.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -102,6 +104,7 @@ bool isReset(const httplib::Result& r) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int clients = 50, writers = 10, seconds = 60, posts = 2000;
+  QString data;
   const QStringList args = app.arguments();
   for (int i = 1; i + 1 < args.size(); i += 2) {
     const int value = args[i + 1].toInt();
@@ -109,20 +112,29 @@ int main(int argc, char** argv) {
     else if (args[i] == u"--writers") writers = value;
     else if (args[i] == u"--seconds") seconds = value;
     else if (args[i] == u"--posts") posts = value;
+    else if (args[i] == u"--data") data = args[i + 1];
   }
   writers = std::min(writers, clients);
   QTemporaryDir work;
   if (!work.isValid()) return 1;
-  const QString data = work.filePath(QStringLiteral("data"));
+  if (data.isEmpty()) data = work.filePath(QStringLiteral("data"));
   if (posts > 0) {
     QProcess seed;
     seed.start(QStringLiteral(ORAVEL_SERVER), {"seed", "--data", data, "--posts", QString::number(posts)});
     seed.waitForFinished(600000);
   }
+  // Every bench client comes from 127.0.0.1: one client origin, which
+  // would spend a real client's query budget at once.
+  const QString settings = work.filePath(QStringLiteral("bench-settings.ini"));
+  {
+    QFile file(settings);
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    file.write("[limits]\nqueryRowsPerClientPerMinute=1000000000\nwaitsPerClient=100000\nconnectionsPerClient=100000\n");
+  }
   QProcess server;
   server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  server.start(QStringLiteral(ORAVEL_SERVER),
-               {"serve", "--data", data, "--port", "0", "--emulator", "--public-url", "http://127.0.0.1:9"});
+  server.start(QStringLiteral(ORAVEL_SERVER), {"serve", "--data", data, "--port", "0", "--emulator", "--public-url",
+                                               "http://127.0.0.1:9", "--settings", settings});
   int port = 0;
   while (port == 0 && server.waitForReadyRead(60000)) {
     const auto match = QRegularExpression("listening on http://127.0.0.1:(\\d+)/").match(QString::fromUtf8(server.readAll()));
@@ -147,6 +159,7 @@ int main(int argc, char** argv) {
     threads.emplace_back([&, c] {
       httplib::Client list("127.0.0.1", port);
       list.set_keep_alive(true);
+      list.set_tcp_nodelay(true);  // else small requests wait for delayed ACKs
       list.set_read_timeout(90, 0);
       qint64 seen = base;
       auto& wakes = totals.wakes[static_cast<size_t>(c)];
@@ -176,6 +189,7 @@ int main(int argc, char** argv) {
     threads.emplace_back([&, w] {
       httplib::Client writer("127.0.0.1", port);
       writer.set_keep_alive(true);
+      writer.set_tcp_nodelay(true);
       writer.set_read_timeout(60, 0);
       const httplib::Headers headers{{"Authorization", "Bearer owner"}};
       std::vector<qint64> latency, commits;
@@ -205,6 +219,7 @@ int main(int argc, char** argv) {
   threads.emplace_back([&] {
     httplib::Client probe("127.0.0.1", port);
     probe.set_keep_alive(true);
+    probe.set_tcp_nodelay(true);
     const std::string account = R"({"email":"probe@example.org","password":"correct horse 1","returnSecureToken":true})";
     const std::string accounts = "/identitytoolkit.googleapis.com/v1/accounts:";
     probe.Post(accounts + "signUp?key=local", account, "application/json");

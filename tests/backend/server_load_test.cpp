@@ -245,6 +245,48 @@ TEST_F(ServerLoadTest, SlowHeadsHoldNoWorkerAndTimeOut) {
   for (auto& s : slow) EXPECT_TRUE(s->closedByServer(10000));
 }
 
+// Clients that trickle a request body hold no worker either: with more of
+// them than workers, a read is answered; each body, once complete, is
+// served; one that does not arrive in time is closed and changes nothing.
+TEST_F(ServerLoadTest, SlowBodiesHoldNoWorkerAndTimeOut) {
+  ListenerLimits limits;
+  limits.workers = 2;
+  limits.requestRead = std::chrono::milliseconds(5000);
+  startServer(limits);
+  const std::string body = R"({"fields":{"n":{"integerValue":"1"}}})";
+  const auto headFor = [&](int i) {
+    return "PATCH " + kRoot + "/posts/slow" + std::to_string(i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  };
+  std::vector<std::unique_ptr<RawHttpConnection>> slow;
+  for (int i = 0; i < 8; ++i) {
+    slow.push_back(std::make_unique<RawHttpConnection>(port_));
+    ASSERT_TRUE(slow.back()->sendRaw(headFor(i) + body.substr(0, 5)));
+  }
+  RawHttpConnection quick(port_);
+  ASSERT_TRUE(quick.send("GET", kRoot + "/posts/a"));
+  EXPECT_EQ(RawHttpConnection::statusOf(quick.response(5000)), 404);
+  // Half of them finish their bodies and are served.
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(slow[i]->sendRaw(body.substr(5)));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(RawHttpConnection::statusOf(slow[i]->response(10000)), 200) << i;
+  // The others never do: closed, nothing written.
+  for (int i = 4; i < 8; ++i) EXPECT_TRUE(slow[i]->closedByServer(10000)) << i;
+  for (int i = 4; i < 8; ++i) EXPECT_FALSE(store_->get(core::ResourcePath::parse(QStringLiteral("posts/slow%1").arg(i)))) << i;
+  // A chunked body is waited for the same way.
+  RawHttpConnection chunked(port_);
+  ASSERT_TRUE(chunked.sendRaw("PATCH " + kRoot + "/posts/chunked HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                              "Transfer-Encoding: chunked\r\n\r\n10\r\n" + body.substr(0, 16) + "\r\n"));
+  RawHttpConnection again(port_);
+  ASSERT_TRUE(again.send("GET", kRoot + "/posts/a"));
+  EXPECT_EQ(RawHttpConnection::statusOf(again.response(5000)), 404);
+  std::string rest = body.substr(16);
+  char size[16];
+  std::snprintf(size, sizeof size, "%zx", rest.size());
+  ASSERT_TRUE(chunked.sendRaw(std::string(size) + "\r\n" + rest + "\r\n0\r\n\r\n"));
+  EXPECT_EQ(RawHttpConnection::statusOf(chunked.response(10000)), 200);
+  EXPECT_TRUE(store_->get(path("posts/chunked")));
+}
+
 // A burst of clients must find room in the accept queue; a handful of
 // places made connections fail under 50 clients.
 TEST_F(ServerLoadTest, TheListenBacklogFitsABusyServer) {
@@ -291,6 +333,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "Content-Length"},
         RawCase{"length_not_a_number", head("PATCH", "Content-Length: 12abc\r\n"), 400, "Content-Length"},
         RawCase{"length_far_over_the_bound", head("PATCH", "Content-Length: 900000000000\r\n"), 413, "exceeds"},
+        RawCase{"two_different_lengths", head("PATCH", "Content-Length: 2\r\nContent-Length: 30\r\n") + "{}", 400,
+                "twice"},
+        RawCase{"length_beside_chunked", head("PATCH", "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n") + "{}", 400,
+                "Transfer-Encoding"},
         RawCase{"put", head("PUT", "Content-Length: 2\r\n") + "{}", 405, "PUT"},
         RawCase{"big_form_body",
                 "POST " + kRoot + "/posts HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +

@@ -5,6 +5,8 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include "backend/functions/account_deletion.h"
+#include "backend/rules/content_limits.h"
 #include "backend/rules/content_rules.h"
 #include "core/schema.h"
 
@@ -81,7 +83,6 @@ TEST_F(AccessRulesTest, TheAppsOwnWritesAndReadsAreAllowed) {
   EXPECT_EQ(commitAs(anyone, {increment(postPath(), postField::kViews)}), StatusCode::Ok);
   EXPECT_EQ(commitAs(as(bob_), {increment(postPath(), postField::kReports)}), StatusCode::Ok);
   EXPECT_EQ(commitAs(as(bob_), {increment(postPath(), postField::kResponses)}), StatusCode::Ok);
-  EXPECT_EQ(commitAs(as(ann_), {increment(responsePath(), schema::comment::kReplies, -1)}), StatusCode::Ok);
   // Author edits: a post's text fields, a comment's body and date.
   EXPECT_EQ(commitAs(as(ann_), {Write::update(path(postPath()), {{field(postField::kTitle), text(QStringLiteral("New title"))},
                                                                   {field(content::kBody), text(QStringLiteral("Edited"))},
@@ -109,9 +110,12 @@ TEST_F(AccessRulesTest, TheAppsOwnWritesAndReadsAreAllowed) {
   // A member reports a comment: one more on the comment's own reports count.
   EXPECT_EQ(commitAs(as(bob_), {increment(responsePath(), postField::kReports)}), StatusCode::Ok);
   EXPECT_EQ(commitAs(as(ann_), {increment(replyPath(), postField::kReports)}), StatusCode::Ok);
+  // Deleting a comment takes it off its post's count in the same commit.
   EXPECT_EQ(commitAs(as(bob_), {Write::remove(path(responsePath()))}), StatusCode::Ok);
-  EXPECT_EQ(commitAs(as(bob_), {increment(postPath(), postField::kResponses, -1)}), StatusCode::Ok);
+  EXPECT_EQ(documents_->get(path(postPath()))->fields.value(postField::kResponses), Value::integer(0));
   EXPECT_EQ(documents_->get(path(postPath()))->fields.value(postField::kViews), Value::integer(1));
+  // The rename released Bob's old name.
+  EXPECT_FALSE(documents_->get(path(under(kUsernames, "bob.b"))));
   // A post written a little before or after the server's clock (the app stores whole seconds).
   for (const qint64 minutes : {-4, 4}) {
     core::ValueMap early = post(ann_);
@@ -173,7 +177,53 @@ TEST_F(AccessRulesTest, EveryRuleRefusesTheWrongMemberAndSignedOutClients) {
     return [this, writes](const Caller& c) { documents_->commit(writes, c); };
   };
   const auto read = [this](const QString& p) { return [this, p](const Caller& c) { documents_->get(path(p), c); }; };
+  const auto longer = [&](const QString& key, int size) { return postWith(key, text(QString(size, u'x'))); };
+  const auto storyWith = [&](const QString& part, const QString& key, const Value& value) {
+    core::ValueMap p = post(ann_);
+    p[postField::kExperience] = Value::map({{schema::experience::kPlaceAddress, Value::map({{schema::placeAddress::kDescription, text("here")}})},
+                                            {schema::experience::kDateTime, Value::map({{schema::dateTime::kDescription, text("now")}})}});
+    core::ValueMap experience = p[postField::kExperience].toMap();
+    core::ValueMap inner = experience[part].toMap();
+    inner[key] = value;
+    experience[part] = Value::map(inner);
+    p[postField::kExperience] = Value::map(experience);
+    return p;
+  };
+  const auto addPost = [this](const core::ValueMap& fields) {
+    return [this, fields](const Caller& c) { documents_->add(path(kPosts), fields, c); };
+  };
+  const Write claimBob1 = Write::create(path(under(kUsernames, "bob1")), {{schema::usernameClaim::kUserId, text(bob_.uid)}});
+  const Write claimBob2 = Write::create(path(under(kUsernames, "bob2")), {{schema::usernameClaim::kUserId, text(bob_.uid)}});
   const QList<Row> rows{
+      {"post with an id the client chose", ann, commit({Write::create(path(under(kPosts, "chosen")), post(ann_))})},
+      {"post set at a chosen id", ann, commit({Write::set(path(under(kPosts, "chosen")), post(ann_))})},
+      {"title of 101 characters", ann, addPost(longer(postField::kTitle, ContentLimits::kTitle + 1))},
+      {"post body of 12,001 characters", ann, addPost(longer(content::kBody, ContentLimits::kPostBody + 1))},
+      {"post body of 1,000,000 characters", ann, addPost(longer(content::kBody, 1000000))},
+      {"attribution of 401 characters", ann, addPost(longer(content::kAttribution, ContentLimits::kAttribution + 1))},
+      {"where of 251 characters", ann, addPost(storyWith(schema::experience::kPlaceAddress, schema::placeAddress::kDescription,
+                                                         text(QString(ContentLimits::kWhere + 1, u'x'))))},
+      {"when of 81 characters", ann, addPost(storyWith(schema::experience::kDateTime, schema::dateTime::kDescription,
+                                                       text(QString(ContentLimits::kWhen + 1, u'x'))))},
+      {"where and when stuffed elsewhere", ann, addPost(storyWith(schema::experience::kPlaceAddress, schema::placeAddress::kAddress,
+                                                                  text(QString(ContentLimits::kExperience, u'x'))))},
+      {"response body of 2,501 characters", bob, [&](const Caller& c) {
+         core::ValueMap r = comment(bob_, postId_);
+         r[content::kBody] = text(QString(ContentLimits::kCommentBody + 1, u'x'));
+         documents_->add(path(under(postPath(), kResponses)), r, c);
+       }},
+      {"edit makes the body too long", ann, commit({updateOf(postPath(), content::kBody, text(QString(ContentLimits::kPostBody + 1, u'x')))})},
+      {"collapse with a huge reason", ann, commit({Write::update(path(responsePath()), {{field(content::kStatus), text(status::kHidden)},
+                                                                                        {field(content::kStatusContext), text(QString(ContentLimits::kStatusContext + 1, u'x'))}})})},
+      {"display name of 61 characters", bob, commit({updateOf(bobProfile, profileField::kDisplayName, text(QString(61, u'x')))})},
+      {"responses -1 without a deletion", bob, commit({increment(postPath(), postField::kResponses, -1)})},
+      {"replies -1 without a deletion", ann, commit({increment(responsePath(), schema::comment::kReplies, -1)})},
+      {"two claims in one commit", bob, commit({claimBob1, updateOf(bobProfile, profileField::kUsername, text("bob1")),
+                                                claimBob2, updateOf(bobProfile, profileField::kUsername, text("bob2"))})},
+      {"username with the Kelvin sign", bob, commit({Write::create(path(under(kUsernames, "kate")), {{schema::usernameClaim::kUserId, text(bob_.uid)}}),
+                                                     updateOf(bobProfile, profileField::kUsername, text(QStringLiteral("\u212Aate")))})},
+      {"list usernames signed out", out, [&](const Caller& c) { documents_->runQuery(queryOf(kUsernames), c); }},
+      {"list usernames", bob, [&](const Caller& c) { documents_->runQuery(queryOf(kUsernames), c); }},
       {"post as someone else", bob, [&](const Caller& c) { documents_->add(path(kPosts), post(ann_), c); }},
       {"post signed out", out, [&](const Caller& c) { documents_->add(path(kPosts), post(ann_), c); }},
       {"post not published", ann, [&](const Caller& c) { documents_->add(path(kPosts), hiddenPost, c); }},
@@ -352,7 +402,8 @@ TEST_F(AccessRulesTest, TheAuthorCheckRefusesAMissingIdOnItsOwn) {
 TEST_F(AccessRulesTest, EachClientHasAShareOfCounterWrites) {
   DocumentStore* store = documents_.get();
   documents_->setAccessPolicy(std::make_shared<SecurityRules>(
-      *service_, [store](const core::ResourcePath& p) { return store->get(p); }, false, [this] { return nowMs_.load(); }, 3));
+      *service_, [store](const core::ResourcePath& p) { return store->get(p); }, false, [this] { return nowMs_.load(); },
+      RuleSettings{.shardWritesPerMinute = 3}));
   Caller first = signedOut(), second = signedOut();
   first.origin = QStringLiteral("198.51.100.7");
   second.origin = QStringLiteral("203.0.113.9");
@@ -407,6 +458,149 @@ TEST_F(AccessRulesTest, OwnerBearerPassesOnlyWhenActingAsEmulator) {
   EXPECT_EQ(commitAs(owner, {updateOf(postPath(), postField::kViews, Value::integer(7))}), StatusCode::Ok);
   // Other clients still meet the rules.
   EXPECT_EQ(commitAs(as(bob_), {updateOf(postPath(), postField::kViews, Value::integer(8))}), StatusCode::PermissionDenied);
+}
+
+// Rules with small shares, for tests that use them up.
+class LimitedRulesTest : public AccessRulesTest {
+ protected:
+  void limit(const RuleSettings& settings) {
+    DocumentStore* store = documents_.get();
+    documents_->setAccessPolicy(std::make_shared<SecurityRules>(
+        *service_, [store](const core::ResourcePath& p) { return store->get(p); }, false, [this] { return nowMs_.load(); },
+        settings));
+  }
+  qint64 shardSum(const QString& counted, const QString& counter) {
+    core::Query q;
+    q.parent = path(counted);
+    q.collectionId = kCounterShards;
+    qint64 sum = 0;
+    for (const auto& shard : documents_->runQuery(q)) sum += shard.fields.value(counter).toInteger();
+    return sum;
+  }
+};
+
+TEST_F(LimitedRulesTest, ACommentsCountGoesDownOnlyWithItsDeletion) {
+  ASSERT_EQ(commitAs(as(bob_), {increment(postPath(), postField::kResponses)}), StatusCode::Ok);
+  ASSERT_EQ(commitAs(as(ann_), {increment(responsePath(), schema::comment::kReplies)}), StatusCode::Ok);
+  const QString before = snapshot();
+  EXPECT_EQ(commitAs(as(bob_), {increment(postPath(), postField::kResponses, -1)}), StatusCode::PermissionDenied);
+  EXPECT_EQ(commitAs(as(ann_), {increment(responsePath(), schema::comment::kReplies, -1)}), StatusCode::PermissionDenied);
+  EXPECT_EQ(snapshot(), before);
+
+  // Ann deletes her reply: the response's count follows, as the sum of its shards.
+  ASSERT_EQ(commitAs(as(ann_), {Write::remove(path(replyPath()))}), StatusCode::Ok);
+  EXPECT_EQ(documents_->get(path(responsePath()))->fields.value(schema::comment::kReplies), Value::integer(0));
+  EXPECT_EQ(shardSum(responsePath(), schema::comment::kReplies), 0);
+  // Deleting it again (a delete of what is not there has no author) takes nothing off.
+  EXPECT_EQ(commitAs(as(ann_), {Write::remove(path(replyPath()))}), StatusCode::PermissionDenied);
+  EXPECT_EQ(documents_->get(path(responsePath()))->fields.value(schema::comment::kReplies), Value::integer(0));
+  // Bob deletes his response: the post's count follows.
+  ASSERT_EQ(commitAs(as(bob_), {Write::remove(path(responsePath()))}), StatusCode::Ok);
+  EXPECT_EQ(documents_->get(path(postPath()))->fields.value(postField::kResponses), Value::integer(0));
+  EXPECT_EQ(shardSum(postPath(), postField::kResponses), 0);
+}
+
+TEST_F(LimitedRulesTest, ADeletedPostsIdCannotBeTakenOver) {
+  ASSERT_EQ(commitAs(as(ann_), {Write::remove(path(postPath()))}), StatusCode::Ok);
+  // Bob's response stays under the deleted post's id; nobody may put a post back there.
+  const QString before = snapshot();
+  const QString gone = postPath();
+  EXPECT_EQ(commitAs(as(bob_), {Write::create(path(gone), post(bob_))}), StatusCode::PermissionDenied);
+  EXPECT_EQ(commitAs(as(ann_), {Write::set(path(gone), post(ann_))}), StatusCode::PermissionDenied);
+  EXPECT_EQ(snapshot(), before);
+  // A new post gets a new id.
+  EXPECT_NE(documents_->add(path(kPosts), post(bob_), as(bob_)).id(), postId_);
+}
+
+TEST_F(LimitedRulesTest, ContentWritesAreLimitedPerMemberAndPerOrigin) {
+  limit({.contentWritesPerMemberPerMinute = 3, .contentWritesPerOriginPerMinute = 5});
+  Caller ann = as(ann_), bob = as(bob_);
+  ann.origin = QStringLiteral("198.51.100.7");
+  bob.origin = QStringLiteral("198.51.100.7");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(statusOf([&] { documents_->add(path(kPosts), post(ann_), ann); }), StatusCode::Ok) << i;
+  const QString before = snapshot();
+  EXPECT_EQ(statusOf([&] { documents_->add(path(kPosts), post(ann_), ann); }), StatusCode::ResourceExhausted);
+  EXPECT_EQ(commitAs(ann, {updateOf(postPath(), content::kBody, text(QStringLiteral("again")))}), StatusCode::ResourceExhausted);
+  EXPECT_EQ(snapshot(), before);
+  // Another member from the same client meets the client's share.
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(statusOf([&] { documents_->add(path(under(postPath(), kResponses)), comment(bob_, postId_), bob); }), StatusCode::Ok);
+  EXPECT_EQ(statusOf([&] { documents_->add(path(under(postPath(), kResponses)), comment(bob_, postId_), bob); }),
+            StatusCode::ResourceExhausted);
+  // From elsewhere Bob still writes, and a minute later Ann does.
+  bob.origin = QStringLiteral("203.0.113.9");
+  EXPECT_EQ(statusOf([&] { documents_->add(path(under(postPath(), kResponses)), comment(bob_, postId_), bob); }), StatusCode::Ok);
+  advanceSeconds(60);
+  ann.origin = QStringLiteral("203.0.113.10");
+  EXPECT_EQ(statusOf([&] { documents_->add(path(kPosts), post(ann_), ann); }), StatusCode::Ok);
+}
+
+TEST_F(LimitedRulesTest, AMemberHoldsOneUsernameAndChangesItRarely) {
+  limit({.usernameChangesPerHour = 2});
+  const auto rename = [&](const QString& name) {
+    return commitAs(as(bob_), {Write::create(path(under(kUsernames, name.toLower())), {{schema::usernameClaim::kUserId, text(bob_.uid)}}),
+                               updateOf(under(kUserProfiles, bob_.uid), profileField::kUsername, text(name))});
+  };
+  ASSERT_EQ(rename(QStringLiteral("Bob.One")), StatusCode::Ok);
+  EXPECT_FALSE(documents_->get(path(under(kUsernames, "bob.b"))));
+  ASSERT_EQ(rename(QStringLiteral("Bob.Two")), StatusCode::Ok);
+  EXPECT_FALSE(documents_->get(path(under(kUsernames, "bob.one"))));
+  core::Query held = queryOf(kUsernames);
+  held.filters.append({field(schema::usernameClaim::kUserId), core::Query::Operator::Equal, text(bob_.uid)});
+  EXPECT_EQ(documents_->runQuery(held).size(), 1);
+  const QString before = snapshot();
+  EXPECT_EQ(rename(QStringLiteral("Bob.Three")), StatusCode::ResourceExhausted);
+  EXPECT_EQ(snapshot(), before);
+  advanceSeconds(3600);
+  // An hour on, the tokens have expired too: sign in again.
+  for (Member* m : {&ann_, &bob_}) m->idToken = refresh(m->refreshToken).value("id_token").toString();
+  EXPECT_EQ(rename(QStringLiteral("Bob.Three")), StatusCode::Ok);
+  EXPECT_EQ(documents_->runQuery(held).size(), 1);
+  // A released name is free for anyone.
+  EXPECT_EQ(commitAs(as(ann_), {Write::create(path(under(kUsernames, "bob.one")), {{schema::usernameClaim::kUserId, text(ann_.uid)}}),
+                                updateOf(under(kUserProfiles, ann_.uid), profileField::kUsername, text(QStringLiteral("bob.one")))}),
+            StatusCode::Ok);
+}
+
+TEST_F(LimitedRulesTest, ADeletedAccountsSessionEndsAndItWritesNothingUntilRestored) {
+  store_->setEmailVerified(ann_.uid);
+  ASSERT_EQ(statusName(callFunction(QStringLiteral("markProfileAndUsernameAndMediaAsDeleted"), QJsonObject{{"uid", ann_.uid}},
+                                    ann_.idToken)),
+            QString());
+  const QString before = snapshot();
+  // The ID token Ann holds writes nothing and mails only Ann (the deletion
+  // notice); it cannot be renewed.
+  EXPECT_EQ(statusOf([&] { documents_->add(path(kPosts), post(ann_), as(ann_)); }), StatusCode::PermissionDenied);
+  EXPECT_EQ(statusName(callFunction(QStringLiteral("sendEmail"),
+                                    QJsonObject{{"to", "support@oravel.test"}, {"subject", "s"}, {"body", "b"}}, ann_.idToken)),
+            QStringLiteral("PERMISSION_DENIED"));
+  EXPECT_EQ(statusName(callFunction(QStringLiteral("sendEmail"),
+                                    QJsonObject{{"to", "ann@example.org"}, {"replyTo", "support@oravel.test"}, {"subject", "s"},
+                                                {"body", "b"}},
+                                    ann_.idToken)),
+            QString());
+  int status = 0;
+  refresh(ann_.refreshToken, &status);
+  EXPECT_EQ(status, 400);
+  // Signed in again, Ann may only restore the account.
+  const QString token = call(QStringLiteral("signInWithPassword"),
+                             {{"email", "ann@example.org"}, {"password", "correct horse 1"}, {"returnSecureToken", true}})
+                            .value("idToken")
+                            .toString();
+  ASSERT_FALSE(token.isEmpty());
+  const Member again{ann_.uid, token, QString()};
+  EXPECT_EQ(statusOf([&] { documents_->add(path(kPosts), post(ann_), as(again)); }), StatusCode::PermissionDenied);
+  EXPECT_EQ(commitAs(as(again), {Write::remove(path(replyPath()))}), StatusCode::PermissionDenied);
+  EXPECT_EQ(statusName(callFunction(QStringLiteral("sendEmail"),
+                                    QJsonObject{{"to", "support@oravel.test"}, {"subject", "s"}, {"body", "b"}}, token)),
+            QStringLiteral("PERMISSION_DENIED"));
+  EXPECT_EQ(statusName(callFunction(QStringLiteral("createGitHubIssue"), QJsonObject{{"title", "t"}, {"description", "d"}}, token)),
+            QStringLiteral("PERMISSION_DENIED"));
+  EXPECT_EQ(snapshot(), before);
+  ASSERT_EQ(statusName(callFunction(QStringLiteral("restoreProfileAndUsernameAndMediaToPreDeletedState"),
+                                    QJsonObject{{"uid", ann_.uid}}, token)),
+            QString());
+  EXPECT_EQ(statusOf([&] { documents_->add(path(kPosts), post(ann_), as(again)); }), StatusCode::Ok);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "backend/accounts/client_origin.h"
 #include "backend/backend_settings.h"
 #include "core/error.h"
 
@@ -49,6 +50,45 @@ TEST(BackendSettingsTest, DefaultsWithoutAFileAndClearErrors) {
   bad.insert(QStringLiteral("ORAVEL_SMTP_PORT"), QStringLiteral("twenty-five"));
   EXPECT_THROW(BackendSettings::load(dir.path(), QString(), bad), core::Error);
   EXPECT_THROW(BackendSettings::load(dir.path(), dir.filePath(QStringLiteral("missing.ini")), QProcessEnvironment()), core::Error);
+}
+
+TEST(BackendSettingsTest, LimitsAreSettings) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("settings.ini")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[limits]\nconnectionsPerClient=64\nwaitsPerClient=32\ncontentWritesPerMemberPerMinute=7\n"
+             "[accounts]\nsignUpsPerClientPerHour=3\n[reports]\nperHour=9\n");
+  file.close();
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("ORAVEL_WAITS_PER_CLIENT"), QStringLiteral("16"));
+  const BackendSettings s = BackendSettings::load(dir.path(), QString(), environment);
+  EXPECT_EQ(s.listener.connectionsPerOrigin, 64);
+  EXPECT_EQ(s.listener.waitsPerOrigin, 16);
+  EXPECT_EQ(s.rules.contentWritesPerMemberPerMinute, 7);
+  EXPECT_EQ(s.accounts.signUpAttemptsPerOriginPerHour, 3);
+  EXPECT_EQ(s.functions.reportsPerHourInAll, 9);
+  QProcessEnvironment negative;
+  negative.insert(QStringLiteral("ORAVEL_CONNECTIONS_PER_CLIENT"), QStringLiteral("-1"));
+  EXPECT_THROW(BackendSettings::load(dir.path(), QString(), negative), core::Error);
+}
+
+// The shipped service listens on loopback behind a local proxy: its unit
+// names that proxy, so each client is counted apart from the start.
+TEST(BackendSettingsTest, TheShippedServiceTrustsTheLoopbackProxy) {
+  QFile unit(QStringLiteral(ORAVEL_SOURCE_DIR "/packaging/oravel-server.service.in"));
+  ASSERT_TRUE(unit.open(QIODevice::ReadOnly));
+  QString proxies;
+  for (const QByteArray& line : unit.readAll().split('\n')) {
+    if (line.startsWith("Environment=ORAVEL_TRUSTED_PROXIES=")) proxies = QString::fromLatin1(line.mid(35));
+  }
+  ASSERT_FALSE(proxies.isEmpty());
+  QTemporaryDir dir;
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("ORAVEL_TRUSTED_PROXIES"), proxies);
+  const ClientOrigin origins(BackendSettings::load(dir.path(), QString(), environment).accounts.trustedProxies);
+  EXPECT_EQ(origins.of(QStringLiteral("127.0.0.1"), QStringLiteral("203.0.113.9")), QStringLiteral("203.0.113.9"));
+  EXPECT_EQ(origins.of(QStringLiteral("::1"), QStringLiteral("203.0.113.9")), QStringLiteral("203.0.113.9"));
+  EXPECT_EQ(origins.of(QStringLiteral("198.51.100.7"), QStringLiteral("203.0.113.9")), QStringLiteral("198.51.100.7"));
 }
 
 }  // namespace

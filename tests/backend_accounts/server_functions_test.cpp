@@ -199,8 +199,11 @@ TEST_F(ServerFunctionsTest, DeletionAndRestoreOnlyForThatMemberWithinThirtyDays)
   EXPECT_EQ(profile.value(profileField::kDateDeleted), Value::timestamp(core::Timestamp::fromMicros(nowMs_ * 1000)));
   EXPECT_EQ(fieldsOf(doc({schema::collection::kUsernames, "ann.lee"})).value(schema::usernameClaim::kUserId), text(ann_.uid));
   EXPECT_TRUE(callFunction(QStringLiteral("getIDAndDisplayName"), QJsonObject{{"username", "ann.lee"}}, QString()).value("result").isNull());
-  // The member cannot undo it through the store.
+  // The member's sessions ended, and signed in again they cannot undo it through the store.
   EXPECT_EQ(statusOf([&] { documents_->commit({Write::update(profilePath(ann_), {{field(profileField::kStatus), text(status::kActive)}})}, as(ann_)); }),
+            core::StatusCode::Unauthenticated);
+  const QString again = call(QStringLiteral("signInWithPassword"), {{"email", "ann@example.org"}, {"password", "correct horse 1"}}).value("idToken").toString();
+  EXPECT_EQ(statusOf([&] { documents_->commit({Write::update(profilePath(ann_), {{field(profileField::kStatus), text(status::kActive)}})}, Caller{again}); }),
             core::StatusCode::PermissionDenied);
 
   EXPECT_EQ(statusName(callFunction(QStringLiteral("restoreProfileAndUsernameAndMediaToPreDeletedState"), uid, bob_.idToken)),
@@ -292,7 +295,7 @@ TEST_F(ServerFunctionsTest, BugReportsAreRecordedMailedAndFiledOnGitHub) {
   ASSERT_EQ(mails.size(), 1);
   EXPECT_EQ(mails[0].to, QStringList{QStringLiteral("support@oravel.test")});
   EXPECT_EQ(mails[0].subject, QStringLiteral("[Bug report] Crash on start"));
-  EXPECT_TRUE(reports_->page().html.contains("Crash on start"));
+  EXPECT_TRUE(reports_->page(0, [](int n) { return QString::number(n); }).html.contains("Crash on start"));
 }
 
 TEST_F(ServerFunctionsTest, AFailingGitHubLosesNoReport) {

@@ -63,6 +63,7 @@ unit=$(find "$root" -name oravel-server.service | head -1)
 grep -q "^User=oravel-server" "$unit" || fail "the service does not run as its own user"
 grep -q "^StateDirectory=oravel-server" "$unit" || fail "the service keeps its data elsewhere than /var/lib"
 grep -q "^ExecStart=/.*/bin/oravel-server serve --data /var/lib/oravel-server" "$unit" || fail "unexpected ExecStart in $unit"
+grep -q "^Environment=ORAVEL_TRUSTED_PROXIES=127.0.0.1" "$unit" || fail "the service does not name the loopback proxy as trusted"
 
 step "asking for help and version"
 # The installed programs answer --help and --version without a display.
