@@ -18,7 +18,8 @@ OverlayLayer* openMessageDialog(QWidget* context, const QString& message)
 
     OverlayLayer* layer = OverlayStack::of(context).showDialog(panel, false);
     QObject::connect(ok, &QPushButton::clicked, layer, [layer] { layer->finish(); });
-    ok->setFocus();
+    // Its one button is the safe answer: Escape closes it as OK does.
+    layer->setSafeButton(ok);
     return layer;
 }
 

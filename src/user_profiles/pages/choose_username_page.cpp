@@ -87,6 +87,7 @@ QWidget* ChooseUsernamePage::buildBody()
     field_->setValidateOnEdit(true);
     connect(field_, &ValidatedField::edited, this, [this] { availabilityChecker(); });
     connect(field_, &ValidatedField::submitted, this, [this] { fireAndForget(this, select()); });
+    setFirstField(field_->edit());
 
     status_ = new QLabel(column);
     status_->setObjectName(QStringLiteral("usernameStatus"));
@@ -241,7 +242,7 @@ QCoro::Task<> ChooseUsernamePage::recheckAfterFailedClaim(QString text)
         answeredFor_ = text;
     }
     redraw();
-    MessageBars::of(this).showPlain(free ? (failureText.isEmpty() ? i18n("general.somethingWentWrong") : failureText)
+    MessageBars::of(this).showFailure(free ? (failureText.isEmpty() ? i18n("general.somethingWentWrong") : failureText)
                                          : i18n("userProfile.usernameJustTaken", text.trimmed()));
 }
 
