@@ -18,8 +18,7 @@ OverlayLayer* openMessageDialog(QWidget* context, const QString& message)
 
     OverlayLayer* layer = OverlayStack::of(context).showDialog(panel, false);
     QObject::connect(ok, &QPushButton::clicked, layer, [layer] { layer->finish(); });
-    // Its one button is the safe answer: Escape closes it as OK does.
-    layer->setSafeButton(ok);
+    ok->setFocus();
     return layer;
 }
 

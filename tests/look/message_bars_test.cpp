@@ -128,8 +128,8 @@ TEST_F(MessageBarsTest, ABarKeepsClearOfTheControlThatRaisedIt)
     high->setFocus();
     bar = bars.show(named);
     EXPECT_FALSE(bar->geometry().intersects(low->geometry()));
+    low->setGeometry(20, 700 - 50, 200, 40);
     window.resize(480, 700);  // placed again as the window changes
-    low->setGeometry(20, window.height() - 50, 200, 40);
     QCoreApplication::processEvents();
     EXPECT_FALSE(bar->geometry().intersects(low->geometry()));
 }

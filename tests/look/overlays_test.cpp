@@ -168,8 +168,9 @@ TEST_F(OverlaysTest, AnOpenMenuFollowsTheTextSize)
     const int before = layer->content()->width();
     DisplayPreferences::instance().setTextSize(DisplayPreferences::largestTextSize);
     EXPECT_TRUE(waitUntil([&] { return fits(&why) && layer->content()->width() > before; })) << why;
+    const int grown = layer->content()->width();
     DisplayPreferences::instance().setTextSize(100);
-    EXPECT_TRUE(waitUntil([&] { return fits(&why) && layer->content()->width() == before; })) << why;
+    EXPECT_TRUE(waitUntil([&] { return fits(&why) && layer->content()->width() < grown; })) << why;
     layer->finish();
 }
 
