@@ -7,8 +7,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins
   libqt6svg6 libgl1-mesa-dev libxkbcommon-dev qtkeychain-qt6-dev
   qcoro-qt6-dev libicu-dev libsqlite3-dev libsodium-dev libcpp-httplib-dev
+  libhunspell-dev hunspell-ar hunspell-de-de hunspell-en-us hunspell-es hunspell-fr-classical hunspell-hi
+  hunspell-nl hunspell-pt-pt hunspell-pt-br hunspell-ru hunspell-sw
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core fonts-noto-cjk
+  fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth imagemagick chromium python3-aiosmtpd
   at-spi2-core python3-pyatspi dbus dbus-x11
   desktop-file-utils appstream file

@@ -13,6 +13,7 @@
 #include "platform/l10n/localization.h"
 #include "platform/system/plugin_registry.h"
 #include "views/overlay_stack.h"
+#include "views/scroll_keys.h"
 #include "theme/style_roles.h"
 
 #include <QEvent>
@@ -45,6 +46,7 @@ App::App(NavigatorKey& key, QWidget* parent)
         return user ? user->uid + (user->emailVerified ? QStringLiteral(":verified") : QString()) : QString();
     });
 
+    connect(router_, &Router::locationChanged, this, [this] { messageBars_->followPages(router_->pages()); });
     router_->setRoutes(RouteTable::routes(), RouteTable::notFound());
     key.attach(router_);
     router_->go(Routes::home());
@@ -101,10 +103,15 @@ void App::watchWindowKeys()
 bool App::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == keyWindow_ && event->type() == QEvent::KeyPress) {
-        if (Navigator::isBackKey(static_cast<QKeyEvent*>(event))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (Navigator::isBackKey(key)) {
             router_->back();
             return true;
         }
+        // Keys no control took move what is being read: the top overlay, else the page.
+        OverlayLayer* overlay = overlays_->top();
+        if (ScrollKeys::handle(key, overlay ? overlay->content() : router_->currentPage()))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -88,6 +88,11 @@ QWidget* publicProfilePage(const RouteState& state)
     return new PublicUserProfilePage(args ? args->user : std::nullopt);
 }
 
+QWidget* forgotPasswordPage(const RouteState& state)
+{
+    return new ForgotPasswordPage(Routes::forgotPasswordEmail(state));
+}
+
 QWidget* postByIdPage(const RouteState& state)
 {
     return new PostByIdPage(Routes::postId(state));
@@ -108,7 +113,7 @@ QList<Route> RouteTable::routes()
         named(RouteName::SideDrawer, sideDrawerPage),
         named(RouteName::SignInOrUp, plainPage<SignInOrUpPage>),
         named(RouteName::VerifyEmail, plainPage<VerifyEmailPage>),
-        named(RouteName::ForgotPassword, plainPage<ForgotPasswordPage>),
+        named(RouteName::ForgotPassword, forgotPasswordPage),
         named(RouteName::ChooseUsername, plainPage<ChooseUsernamePage>),
         named(RouteName::PrivateProfile, plainPage<PrivateUserProfilePage>),
         named(RouteName::Profile, publicProfilePage),

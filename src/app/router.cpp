@@ -172,7 +172,7 @@ bool Router::back()
     if (closing_)
         return false;
     if (overlays_ && overlays_->count() > 0)
-        return overlays_->dismissTop();
+        return overlays_->goBackTop();
     const auto* page = pages_.isEmpty() ? nullptr : dynamic_cast<const BackResult*>(pages_.last().widget.data());
     return pop(page ? page->backResult() : QVariant());
 }
@@ -205,6 +205,14 @@ void Router::discard(const QList<Page>& pages, const QVariant& value)
 QString Router::location() const
 {
     return pages_.isEmpty() ? QString() : pages_.last().location;
+}
+
+QList<QWidget*> Router::pages() const
+{
+    QList<QWidget*> widgets;
+    for (const Page& page : pages_)
+        widgets << page.widget.data();
+    return widgets;
 }
 
 QWidget* Router::currentPage() const

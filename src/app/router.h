@@ -50,8 +50,9 @@ public:
     // Returns false when there was nothing to close.
     bool pop(const QVariant& value = {});
     // The reader's back gesture (Escape, Alt+Left): closes the top overlay
-    // if it lets itself be dismissed (a modal one keeps it open and the
-    // pages stay), otherwise the top page. True when something closed.
+    // if it lets itself be dismissed or answers a confirmation safely (any
+    // other modal one stays open and so do the pages), otherwise the top
+    // page. True when something closed.
     bool back();
 
     void go(const Location& location) { go(location.path, location.extra); }
@@ -67,6 +68,8 @@ public:
 
     QString location() const;
     QWidget* currentPage() const;
+    // The stacked pages, bottom first.
+    QList<QWidget*> pages() const;
     int pageCount() const { return int(pages_.size()); }
     // Read from the overlay stack, which owns the overlays.
     int overlayCount() const;

@@ -11,6 +11,7 @@ namespace {
 const QString postKey = QStringLiteral("post");
 const QString translateKey = QStringLiteral("translate");
 const QString userKey = QStringLiteral("user");
+const QString emailKey = QStringLiteral("email");
 const QString postIdParameter = QStringLiteral("post");
 
 }  // namespace
@@ -58,7 +59,12 @@ Location Routes::signInOrUp() { return plain(RouteName::SignInOrUp); }
 Location Routes::verifyEmail() { return plain(RouteName::VerifyEmail); }
 Location Routes::chooseUsername() { return plain(RouteName::ChooseUsername); }
 Location Routes::privateProfile() { return plain(RouteName::PrivateProfile); }
-Location Routes::forgotPassword() { return plain(RouteName::ForgotPassword); }
+Location Routes::forgotPassword(const QString& email)
+{
+    if (email.isEmpty())
+        return plain(RouteName::ForgotPassword);
+    return {pattern(RouteName::ForgotPassword), QVariantMap{{emailKey, email}}};
+}
 Location Routes::sideDrawer() { return plain(RouteName::SideDrawer); }
 Location Routes::contactFormSelector() { return plain(RouteName::ContactFormSelector); }
 Location Routes::bugReport() { return plain(RouteName::BugReport); }
@@ -113,6 +119,11 @@ std::optional<Routes::ProfileArgs> Routes::profileArgs(const RouteState& state)
 QString Routes::postId(const RouteState& state)
 {
     return state.params.value(postIdParameter);
+}
+
+QString Routes::forgotPasswordEmail(const RouteState& state)
+{
+    return state.extra.toMap().value(emailKey).toString();
 }
 
 }  // namespace oravel

@@ -65,7 +65,8 @@ public:
     static Location chooseUsername();
     static Location privateProfile();
     static Location profile(const std::optional<UserProfileSnippet>& user = std::nullopt);
-    static Location forgotPassword();
+    // With the address typed so far, so the visitor need not type it again.
+    static Location forgotPassword(const QString& email = {});
     static Location sideDrawer();
     static Location contactFormSelector();
     static Location bugReport();
@@ -80,6 +81,8 @@ public:
     static std::optional<ProfileArgs> profileArgs(const RouteState& state);
     // The post id of a "/post/:post" location.
     static QString postId(const RouteState& state);
+    // The address a "/forgot-password" location carries; empty when none.
+    static QString forgotPasswordEmail(const RouteState& state);
 
 private:
     static Location plain(RouteName name) { return {pattern(name), {}}; }

@@ -2,6 +2,7 @@
 
 #include "theme/display_preferences.h"
 #include "theme/style_roles.h"
+#include "theme/scaled_font.h"
 #include "views/keyed_label.h"
 #include "views/logo_mark.h"
 
@@ -27,6 +28,7 @@ AuthHeader::AuthHeader(TextKey title, QWidget* parent)
     QFont font = title_->font();
     font.setPixelSize(DisplayPreferences::px(titleSize));
     title_->setFont(font);
+    ScaledFont::apply(title_, titleSize);
     title_->setWordWrap(true);
 
     auto* column = new QVBoxLayout(this);

@@ -47,6 +47,7 @@ CredentialField::CredentialField(TextKey label, const QString& iconName, Check c
     column->addWidget(messageLabel_);
 
     connect(edit_, &QLineEdit::textEdited, this, &CredentialField::filterWhitespace);
+    connect(edit_, &QLineEdit::textChanged, this, &CredentialField::clearMessageOnceValid);
     connect(&Theme::instance(), &Theme::changed, this, &CredentialField::restyleMessage);
     restyleMessage();
 }
@@ -103,6 +104,12 @@ void CredentialField::filterWhitespace()
         int(typed.left(cursor).size() - RegularExpressions::withoutWhitespace(typed.left(cursor)).size());
     edit_->setText(filtered);
     edit_->setCursorPosition(std::max(0, cursor - removedBefore));
+}
+
+void CredentialField::clearMessageOnceValid()
+{
+    if (message_ && !check_(text()))
+        validate();
 }
 
 void CredentialField::restyleMessage()

@@ -18,7 +18,8 @@ class KeyedLabel;
 // A labelled text field of the sign-in forms: an optional leading icon, the
 // line edit, room for a trailing control, and the validation message under
 // it. Whitespace next to a word is removed as the member types or pastes.
-// The field validates only when asked (the form's submit), never while typing.
+// The field validates when asked (the form's submit); while typing it only
+// takes back a message the text no longer deserves, never raises one.
 class CredentialField : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ protected:
 
 private:
     void filterWhitespace();
+    void clearMessageOnceValid();
     void restyleMessage();
 
     KeyedLabel* label_;

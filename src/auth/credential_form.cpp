@@ -54,6 +54,8 @@ CredentialForm::CredentialForm(const Texts& texts, std::function<void()> toggle,
     column->addWidget(button_);
     column->addSpacing(Spacing::sm);
     column->addWidget(forgot_);
+    forgot_->setVisible(texts.withForgotPassword);
+    forgot_->setAddress([this] { return email_->text().trimmed(); });
     if (texts.withTerms)
         column->addWidget(new TermsOfServiceNotice);
     column->addStretch(1);
@@ -103,7 +105,7 @@ void CredentialForm::endWork()
 void CredentialForm::reportFailure(NamedLogger& log, const std::exception& failure)
 {
     log.error(FailureMessage::forLog(failure));
-    MessageBars::of(this).showPlain(FailureMessage::of(failure));
+    MessageBars::of(this).showFailure(FailureMessage::of(failure));
     endWork();
 }
 

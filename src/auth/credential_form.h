@@ -30,6 +30,7 @@ public:
         TextKey prompt;
         TextKey otherForm;
         bool withTerms = false;
+        bool withForgotPassword = false;  // only where a password is asked for, not chosen
     };
 
     CredentialForm(const Texts& texts, std::function<void()> toggle, QWidget* parent = nullptr);

@@ -17,7 +17,7 @@ ForgotPasswordLink::ForgotPasswordLink(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     row->addWidget(link_);
-    connect(link_, &LinkButton::clicked, this, [] { Navigator::push(Routes::forgotPassword()); });
+    connect(link_, &LinkButton::clicked, this, [this] { Navigator::push(Routes::forgotPassword(address_ ? address_() : QString())); });
 }
 
 }  // namespace oravel

@@ -38,7 +38,7 @@ NamedLogger& log()
 
 }  // namespace
 
-ForgotPasswordPage::ForgotPasswordPage(QWidget* parent)
+ForgotPasswordPage::ForgotPasswordPage(const QString& email, QWidget* parent)
     : PageScaffold(QStringLiteral("ForgotPasswordPage"), parent)
     , email_(new EmailField(/*withIcon=*/false))
     , button_(new AuthActionButton(i18nKey("auth.resetPassword"), [this] { fireAndForget(this, resetPassword()); },
@@ -79,6 +79,8 @@ ForgotPasswordPage::ForgotPasswordPage(QWidget* parent)
     setBody(scroll);
 
     connect(email_->edit(), &QLineEdit::returnPressed, this, [this] { fireAndForget(this, resetPassword()); });
+    email_->setText(email);
+    setFirstField(email_->edit());
 }
 
 QCoro::Task<> ForgotPasswordPage::resetPassword()
@@ -95,14 +97,14 @@ QCoro::Task<> ForgotPasswordPage::resetPassword()
             co_return;
         busy_ = false;
         closeProgress();
-        MessageBars::of(this).showPlain(i18n("auth.resetEmailSent"));
+        MessageBars::of(this).showSuccess(i18n("auth.resetEmailSent"));
         Navigator::go(Routes::home());
     } catch (const std::exception& failure) {
         log().error(FailureMessage::forLog(failure));
         if (!self)
             co_return;
         busy_ = false;
-        MessageBars::of(this).showPlain(FailureMessage::of(failure));
+        MessageBars::of(this).showFailure(FailureMessage::of(failure));
         closeProgress();
     }
 }

@@ -17,7 +17,8 @@ class OverlayLayer;
 class ForgotPasswordPage : public PageScaffold {
     Q_OBJECT
 public:
-    explicit ForgotPasswordPage(QWidget* parent = nullptr);
+    // Starts with the address the visitor already typed, if any.
+    explicit ForgotPasswordPage(const QString& email = {}, QWidget* parent = nullptr);
 
     EmailField* emailField() const { return email_; }
     AuthActionButton* resetButton() const { return button_; }

@@ -46,6 +46,7 @@ void SignInOrUpPage::showForm()
                                        : static_cast<CredentialForm*>(new Signup(toggleForm));
     form_ = form;
     setBody(form);
+    setFirstField(form->emailField()->edit());
 }
 
 }  // namespace oravel

@@ -39,7 +39,7 @@ public:
 }  // namespace
 
 Signin::Signin(std::function<void()> toggle, QWidget* parent)
-    : CredentialForm({i18nKey("auth.signin"), i18nKey("auth.dontHaveAccount?"), i18nKey("auth.signup"), false},
+    : CredentialForm({i18nKey("auth.signin"), i18nKey("auth.dontHaveAccount?"), i18nKey("auth.signup"), false, true},
                      std::move(toggle), parent)
     , clock_([] { return QDateTime::currentDateTime(); })
 {
@@ -109,7 +109,7 @@ QCoro::Task<> Signin::handleDeletedAccounts()
     }
     co_await AccountEntry::restore(kept->id);
     if (self)
-        MessageBars::of(this).showPlain(i18n("auth.accountRestored"));
+        MessageBars::of(this).showSuccess(i18n("auth.accountRestored"));
     co_await AccountEntry::sendRestoredMail();
 }
 

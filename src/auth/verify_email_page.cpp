@@ -193,7 +193,7 @@ QCoro::Task<> VerifyEmailPage::sendVerificationEmail()
     try {
         co_await accountService().sendEmailVerification();
         if (self)
-            MessageBars::of(this).showPlain(i18n("auth.verificationEmailSent"));
+            MessageBars::of(this).showSuccess(i18n("auth.verificationEmailSent"));
     } catch (const std::exception& failure) {
         log().error(FailureMessage::forLog(failure));
         if (self)

@@ -9,8 +9,9 @@
 
 namespace oravel {
 
-MessageBar::MessageBar(const QString& text, QWidget* parent)
+MessageBar::MessageBar(const QString& text, Kind kind, QWidget* parent)
     : QFrame(parent)
+    , kind_(kind)
     , label_(new QLabel(text, this))
 {
     setObjectName(QStringLiteral("MessageBar"));
@@ -22,6 +23,21 @@ MessageBar::MessageBar(const QString& text, QWidget* parent)
     layout->setContentsMargins(16, 10, 8, 10);
     layout->setSpacing(8);
     layout->addWidget(label_, 1);
+    if (kind_ != Kind::Information) {
+        connect(&Theme::instance(), &Theme::changed, this, &MessageBar::restyle);
+        restyle();
+    }
+}
+
+// A success or failure bar has colours of its own, over the information
+// bar's that the theme gives every bar.
+void MessageBar::restyle()
+{
+    const ThemeTokens& t = Theme::tokens();
+    const MessageBarColours& colours = kind_ == Kind::Success ? t.successBar : t.failureBar;
+    setStyleSheet(QStringLiteral("QFrame#MessageBar { background: %1; border-radius: 4px; } "
+                                 "QFrame#MessageBar QLabel, QFrame#MessageBar QPushButton { color: %2; }")
+                      .arg(colours.background.name(), colours.text.name()));
 }
 
 void MessageBar::setAction(const QString& label, std::function<void()> action)
@@ -38,14 +54,6 @@ void MessageBar::setAction(const QString& label, std::function<void()> action)
         if (action)
             action();
     });
-}
-
-void MessageBar::setSuccess()
-{
-    const ThemeTokens& tokens = Theme::tokens();
-    setProperty("tone", QStringLiteral("success"));
-    setStyleSheet(QStringLiteral("QFrame#MessageBar { background: %1; } QLabel { color: %2; background: transparent; }")
-                      .arg(tokens.successBarBackground.name(), tokens.successBarText.name()));
 }
 
 QString MessageBar::text() const

@@ -10,15 +10,18 @@ class QPushButton;
 namespace oravel {
 
 // One message bar: a short text at the bottom of the window, optionally with
-// one action button. Shown and replaced by MessageBars.
+// one action button. Shown and replaced by MessageBars. Its kind decides its
+// colours: information, a success or a failure read apart at a glance.
 class MessageBar : public QFrame {
     Q_OBJECT
 public:
-    MessageBar(const QString& text, QWidget* parent = nullptr);
+    enum class Kind { Information, Success, Failure };
+
+    MessageBar(const QString& text, Kind kind = Kind::Information, QWidget* parent = nullptr);
+
+    Kind kind() const { return kind_; }
 
     void setAction(const QString& label, std::function<void()> action);
-    // Green, for a bar that confirms something done.
-    void setSuccess();
     QString text() const;
     bool hasAction() const { return action_ != nullptr; }
     QPushButton* actionButton() const { return actionButton_; }
@@ -27,6 +30,9 @@ signals:
     void actionUsed();
 
 private:
+    void restyle();
+
+    Kind kind_;
     QLabel* label_;
     QPushButton* actionButton_ = nullptr;
     std::function<void()> action_;

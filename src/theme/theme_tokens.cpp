@@ -72,9 +72,13 @@ ThemeTokens buildLight()
     t.messageBarBackground = QColor::fromRgba(0xFFEF6C00);
     t.messageBarText = blackColors[4];
     t.messageBarAction = blackColors[4];
-    // Green 800 with white text: 5.1:1.
-    t.successBarBackground = QColor::fromRgba(0xFF2E7D32);
-    t.successBarText = QColor(Qt::white);
+    // Success and failure read apart from information (the orange bar) at a
+    // glance, and white reads on both at 7:1 or more.
+    t.successBar = {hsl(122, 0.55, 0.24), whiteColors[7]};
+    t.failureBar = {hsl(0, 0.87, 0.24), whiteColors[7]};
+    t.danger = redColors[1];
+    t.dangerEdge = redColors[1];
+    t.onDanger = whiteColors[7];
     t.outlinedButton = {blueColors[2], whiteColors[7], Spacing::md + Spacing::xxs, Spacing::sm};
     t.raisedButton = {grayColors[6], t.primaryText, Spacing::md - Spacing::xxs, Spacing::lg};
     t.textButton = {QColor(Qt::transparent), t.primaryText, Spacing::sm, Spacing::sm};
@@ -127,9 +131,13 @@ ThemeTokens buildDark()
     t.messageBarBackground = whiteColors[4];
     t.messageBarText = blackColors[4];
     t.messageBarAction = redColors[1];
-    // Green 300 with near-black text on the dark theme.
-    t.successBarBackground = QColor::fromRgba(0xFF81C784);
-    t.successBarText = blackColors[4];
+    t.successBar = {hsl(122, 0.45, 0.72), blackColors[4]};
+    t.failureBar = {hsl(0, 0.85, 0.82), blackColors[4]};
+    // The same red as in the light theme, outlined in a lighter one that
+    // stands out from the dark page.
+    t.danger = redColors[1];
+    t.dangerEdge = redColors[2];
+    t.onDanger = whiteColors[7];
     t.outlinedButton = {redColors[2], t.onPrimary, Spacing::md + Spacing::xxs, Spacing::sm};
     t.raisedButton = {blackColors[6], redColors[2], Spacing::md - Spacing::xxs, Spacing::lg};
     t.textButton = {QColor(Qt::transparent), redColors[2], Spacing::sm, Spacing::sm};

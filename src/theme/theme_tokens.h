@@ -41,6 +41,12 @@ struct Contrast {
     static constexpr int largeTextPx = 18;
 };
 
+// The colours of one kind of message bar.
+struct MessageBarColours {
+    QColor background;
+    QColor text;
+};
+
 // The design tokens of one theme: every colour, text role and button shape a
 // widget may use. Widgets read tokens, never literal colours.
 struct ThemeTokens {
@@ -73,8 +79,11 @@ struct ThemeTokens {
     QColor messageBarBackground;       // message bar fill
     QColor messageBarText;             // message bar text
     QColor messageBarAction;           // the persistent message bar's action button
-    QColor successBarBackground;       // the bar that confirms a done deed (an account deleted)
-    QColor successBarText;             // its text
+    MessageBarColours successBar;      // a message bar saying something went well
+    MessageBarColours failureBar;      // a message bar saying something failed
+    QColor danger;                     // fill of actions that destroy (Delete account), alike in both themes
+    QColor dangerEdge;                 // their outline, which keeps them apart from the page
+    QColor onDanger;                   // their label and icon
 
     ButtonShape outlinedButton;        // ButtonRole::Outlined: main form actions
     ButtonShape raisedButton;          // ButtonRole::Raised: secondary page actions ("Go to Home")

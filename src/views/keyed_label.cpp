@@ -15,13 +15,25 @@ KeyedLabel::KeyedLabel(TextKey key, QWidget* parent)
 void KeyedLabel::setKey(TextKey key)
 {
     key_ = key;
-    setText(i18n(key_));
+    compose_ = nullptr;
+    retext();
+}
+
+void KeyedLabel::setComposed(std::function<QString()> compose)
+{
+    compose_ = std::move(compose);
+    retext();
+}
+
+void KeyedLabel::retext()
+{
+    setText(compose_ ? compose_() : i18n(key_));
 }
 
 void KeyedLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
-        setText(i18n(key_));
+        retext();
     QLabel::changeEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include "views/accessible_role.h"
 #include "views/overlay_stack.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -148,7 +149,22 @@ void OverlayLayer::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!slide_ && !isFinished())
         animateIn();
-    setFocus();
+    if (safeButton_)
+        safeButton_->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus();
+}
+
+void OverlayLayer::setSafeButton(QAbstractButton* button)
+{
+    safeButton_ = button;
+    if (button && isVisible())
+        button->setFocus(Qt::OtherFocusReason);
+}
+
+QAbstractButton* OverlayLayer::safeButton() const
+{
+    return safeButton_;
 }
 
 void OverlayLayer::paintEvent(QPaintEvent*)
@@ -174,12 +190,13 @@ void OverlayLayer::mousePressEvent(QMouseEvent* event)
 
 void OverlayLayer::keyPressEvent(QKeyEvent* event)
 {
-    // Going back closes a dismissible overlay; a modal one keeps the key, so
-    // it never reaches the page beneath.
+    // Going back closes a dismissible overlay or answers a confirmation
+    // safely; any other modal one keeps the key, so it never reaches the
+    // page beneath.
     if (Navigator::isBackKey(event)) {
         event->accept();
         if (stack_)
-            stack_->dismiss(this);
+            stack_->goBack(this);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class QAbstractButton;
 class QVariantAnimation;
 
 namespace oravel {
@@ -20,7 +21,9 @@ class OverlayStack;
 // a content panel placed by kind: a drawer sliding in from the leading edge,
 // a bottom sheet, a centred dialog or a menu under its anchor. Its stack
 // opens and closes it; a tap outside, Escape or Alt+Left ask the stack to
-// dismiss it, which a modal overlay (dismissOnTapOutside off) refuses.
+// dismiss it, which a modal overlay (dismissOnTapOutside off) refuses. A
+// confirmation names its safe button: it holds the focus when the dialog
+// opens, and Escape or Alt+Left press it even when a tap outside is refused.
 class OverlayLayer : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +39,8 @@ public:
     void setSheetHeight(int height);
     void setDrawerWidth(int width);
     void setAnchor(QWidget* anchor) { anchor_ = anchor; }
+    void setSafeButton(QAbstractButton* button);
+    QAbstractButton* safeButton() const;
 
     // Closes the overlay with a value, through its stack.
     void finish(const QVariant& value = {});
@@ -69,6 +74,7 @@ private:
     Kind kind_;
     QPointer<QWidget> content_;
     QPointer<QWidget> anchor_;
+    QPointer<QAbstractButton> safeButton_;
     QPointer<OverlayStack> stack_;
     // Shared with the stack's entry: the one result of this overlay, which
     // outlives the layer for whoever still waits on it.

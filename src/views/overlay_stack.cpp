@@ -1,10 +1,13 @@
 #include "views/overlay_stack.h"
 
 #include "app/router.h"
+#include "theme/display_preferences.h"
 #include "views/accessible_overlay_host.h"
 #include "views/overlay_focus_keeper.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace oravel {
@@ -28,6 +31,19 @@ OverlayStack::OverlayStack(QWidget* host, Router* router)
     new OverlayFocusKeeper(this);
     if (router)
         router->setOverlays(this);
+    // A menu or dialog open while the text size changes takes its new size;
+    // its layouts settle on the next turn, so it is placed again then too.
+    connect(&DisplayPreferences::instance(), &DisplayPreferences::changed, this, [this] {
+        layOutAll();
+        QTimer::singleShot(0, this, &OverlayStack::layOutAll);
+    });
+}
+
+void OverlayStack::layOutAll()
+{
+    for (const Entry& entry : std::as_const(entries_))
+        if (entry.layer)
+            entry.layer->layoutContent();
 }
 
 OverlayStack::~OverlayStack()
@@ -157,6 +173,22 @@ bool OverlayStack::dismissTop()
     return dismiss(top());
 }
 
+bool OverlayStack::goBack(OverlayLayer* layer)
+{
+    if (!layer || !isOpen(layer))
+        return false;
+    QAbstractButton* safe = layer->safeButton();
+    if (!safe || !safe->isVisible() || !safe->isEnabled())
+        return dismiss(layer);
+    safe->click();
+    return !isOpen(layer);
+}
+
+bool OverlayStack::goBackTop()
+{
+    return goBack(top());
+}
+
 void OverlayStack::closeAll()
 {
     while (!entries_.isEmpty())
@@ -181,11 +213,8 @@ void OverlayStack::forget(OverlayLayer* layer)
 
 bool OverlayStack::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange)) {
-        for (const Entry& entry : std::as_const(entries_))
-            if (entry.layer)
-                entry.layer->layoutContent();
-    }
+    if (watched == host_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
+        layOutAll();
     return QObject::eventFilter(watched, event);
 }
 

@@ -53,6 +53,11 @@ public:
     // with nothing unless it is modal. True when it closed.
     bool dismiss(OverlayLayer* layer);
     bool dismissTop();
+    // The reader goes back (Escape, Alt+Left): a confirmation is answered
+    // with its safe button, any other overlay is dismissed. True when it
+    // closed.
+    bool goBack(OverlayLayer* layer);
+    bool goBackTop();
     void closeAll();
 
     OverlayLayer* top() const;
@@ -78,6 +83,8 @@ private:
     void closeAt(qsizetype index, const QVariant& value);
     // A layer destroyed while open (its window went away) closes with nothing.
     void forget(OverlayLayer* layer);
+    // Places every open overlay again for its content's size now.
+    void layOutAll();
 
     QWidget* host_;
     QList<Entry> entries_;

@@ -3,6 +3,7 @@
 #include "theme/style_roles.h"
 #include "views/top_bar.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace oravel {
@@ -29,6 +30,27 @@ void PageScaffold::setTopBar(TopBar* bar)
     topBar_ = bar;
     if (bar)
         column_->insertWidget(0, bar, 0);
+}
+
+void PageScaffold::setFirstField(QWidget* field)
+{
+    firstField_ = field;
+    if (isVisible())
+        focusFirstField();
+}
+
+void PageScaffold::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    focusFirstField();
+}
+
+void PageScaffold::focusFirstField()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (!firstField_ || (focused && isAncestorOf(focused)))
+        return;
+    firstField_->setFocus(Qt::OtherFocusReason);
 }
 
 void PageScaffold::setBody(QWidget* body)

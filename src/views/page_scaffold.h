@@ -23,10 +23,20 @@ public:
     TopBar* topBar() const;
     QWidget* body() const { return body_; }
 
+    // The field a form page starts in: it takes the focus when the page is
+    // shown, unless the keyboard is already somewhere on the page.
+    void setFirstField(QWidget* field);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void focusFirstField();
+
     QVBoxLayout* column_;
     QPointer<TopBar> topBar_;
     QPointer<QWidget> body_;
+    QPointer<QWidget> firstField_;
 };
 
 }  // namespace oravel

@@ -2,6 +2,7 @@
 
 #include "theme/fonts.h"
 #include "theme/style_roles.h"
+#include "theme/scaled_font.h"
 
 namespace oravel {
 
@@ -13,6 +14,7 @@ Subtitle::Subtitle(const QString& text, QWidget* parent)
     QFont font = Fonts::font({14, 400, 0, {}}, Fonts::montserrat);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     setFont(font);
+    ScaledFont::apply(this, 14);
 }
 
 void Subtitle::setTextOrHide(const std::optional<QString>& text)

@@ -253,7 +253,7 @@ void TopBar::signOut()
     if (isVisible()) {
         if (menuLayer_)
             menuLayer_->finish();
-        MessageBars::of(this).showPlain(confirmation);
+        MessageBars::of(this).showSuccess(confirmation);
         Navigator::go(Routes::posts());
     }
     logger().info(confirmation);

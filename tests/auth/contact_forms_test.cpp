@@ -21,6 +21,7 @@
 #include "side_drawer/pages/question_page.h"
 #include "user_profiles/models/user_profile.h"
 #include "user_profiles/models/user_profile_preferences.h"
+#include "views/keyed_label.h"
 
 #include "test_support.h"
 
@@ -310,6 +311,35 @@ TEST_F(ContactForms, FeedbackWantsTheAgreementBeforeAnythingElse)
     EXPECT_EQ(currentBar(), i18n("sideDrawer.pleaseSignInFirst"));
 }
 
+// The words beside the box tick it as the box itself does, and untick it.
+// Each form page starts in its first field.
+TEST_F(ContactForms, EachFormStartsInItsFirstField)
+{
+    for (const Form form : {Form::BugReport, Form::Question, Form::Feedback, Form::General}) {
+        auto* page = open<ContactFormPage>(form);
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return page->window()->focusWidget() == page->fields().first()->editor(); }))
+            << int(form);
+        router().pop();
+    }
+}
+
+TEST_F(ContactForms, ClickingTheAgreementsWordsTicksItsBox)
+{
+    FeedbackPage* page = open<FeedbackPage>(Form::Feedback);
+    ASSERT_NE(page, nullptr);
+    ContributorAgreementRow* row = page->agreement();
+    ASSERT_FALSE(row->isAccepted());
+    QTest::mouseClick(row->text(), Qt::LeftButton, {}, row->text()->rect().center());
+    EXPECT_TRUE(row->isAccepted());
+    EXPECT_TRUE(row->checkBox()->hasFocus());
+    EXPECT_TRUE(services->preferences().getBool(ContributorAgreementRow::preferenceKey).value_or(false));
+    QTest::mouseClick(row->text(), Qt::LeftButton, {}, row->text()->rect().center());
+    EXPECT_FALSE(row->isAccepted());
+    QTest::mouseClick(row->text(), Qt::RightButton, {}, row->text()->rect().center());
+    EXPECT_FALSE(row->isAccepted()) << "only the main button ticks";
+}
+
 TEST_F(ContactForms, ABugReportIsRecordedAndTheFormOpensEmptyNextTime)
 {
     signInMember();
@@ -393,9 +423,11 @@ TEST_F(ContactForms, MailFormsWriteToTheSupportMailboxWithTheMemberAsReplyTo)
         EXPECT_EQ(mail.subject, c.subject);
         EXPECT_EQ(backend::MailAddress::ofMailbox(mail.replyTo).value_or(QString()), memberEmail);
         EXPECT_TRUE(mail.body.startsWith(QStringLiteral("A message long enough to send."))) << mail.body.toStdString();
-        EXPECT_TRUE(mail.body.contains(QStringLiteral("Reply To:</br>\n") + memberName + QStringLiteral(" | ")
+        EXPECT_TRUE(mail.body.contains(QStringLiteral("\n\nReply To:\n") + memberName + QStringLiteral(" | ")
                                        + memberEmail))
             << mail.body.toStdString();
+        EXPECT_FALSE(mail.body.contains(QStringLiteral("</br>"))) << "a plain-text mail carries no markup";
+        EXPECT_EQ(mail.body.contains(QStringLiteral("send.\n\n") + agreement), c.withAgreement);
         EXPECT_EQ(mail.body.contains(agreement), c.withAgreement);
     }
     // Sent feedback unticks the agreement for the next one.

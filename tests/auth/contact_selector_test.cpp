@@ -16,6 +16,7 @@
 
 #include "test_support.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -68,6 +69,34 @@ TEST_F(ContactSelector, ASentMessageIsConfirmedUntilAcknowledged)
     EXPECT_EQ(action->text(), i18n("buttons.okGreat"));
     QTest::mouseClick(action, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return app->messageBars().current() == nullptr; }));
+}
+
+// A bar belongs to the page that raised it: the next form opened from the
+// selector starts clean, and what is left after going back is that form's own.
+TEST_F(ContactSelector, TheConfirmationStaysOnTheSelectorAndGoesWhenAFormOpensOverIt)
+{
+    ContactFormSelectorPage* page = open();
+    QTest::mouseClick(page->buttons().first(), Qt::LeftButton);
+    router().pop(ContactFormSelectorPage::successValue);
+    ASSERT_TRUE(waitUntil([&] { return currentBar() == i18n("sideDrawer.contactSuccess"); }));
+    QPointer<MessageBar> bar = app->messageBars().current();
+
+    QTest::mouseClick(page->buttons().at(1), Qt::LeftButton);  // "Ask a question"
+    ASSERT_EQ(router().location(), QStringLiteral("/question"));
+    EXPECT_TRUE(waitUntil([&] { return !bar; })) << "the question form opens without the selector's bar";
+    EXPECT_EQ(app->messageBars().current(), nullptr);
+    router().pop();
+    EXPECT_EQ(app->messageBars().current(), nullptr) << "going back does not bring it back";
+
+    // A bar raised as its page closes stays for the page returned to.
+    router().open(Routes::contactFormSelector());
+    app->messageBars().showPlain(QStringLiteral("closing"));
+    QPointer<MessageBar> closing = app->messageBars().current();
+    router().pop();
+    EXPECT_EQ(router().currentPage(), page);
+    EXPECT_EQ(app->messageBars().current(), closing.data());
+    ASSERT_TRUE(closing);
+    EXPECT_TRUE(closing->isVisible());
 }
 
 TEST_F(ContactSelector, MailGoesThroughTheServerFunctionUnchanged)

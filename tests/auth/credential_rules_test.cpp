@@ -186,6 +186,35 @@ TEST_F(CredentialFields, MessagesShowOnlyWhenValidated)
     EXPECT_TRUE(email->messageText().isEmpty());
 }
 
+// A shown message is taken back as soon as the typed text deserves none;
+// typing never raises one nor swaps it for another.
+TEST_F(CredentialFields, AMessageClearsOnceTheTextIsValid)
+{
+    auto* email = place(new EmailField);
+    auto* message = email->findChild<QLabel*>(QStringLiteral("validationMessage"));
+    QTest::keyClicks(email->edit(), QStringLiteral("ann@example"));
+    ASSERT_FALSE(email->validate());
+    QTest::keyClicks(email->edit(), QStringLiteral("."));
+    EXPECT_EQ(email->messageText(), QStringLiteral("Please enter a valid email address.")) << "still invalid";
+    EXPECT_FALSE(message->isHidden());
+    QTest::keyClicks(email->edit(), QStringLiteral("org"));
+    EXPECT_FALSE(email->message());
+    EXPECT_TRUE(message->isHidden());
+    EXPECT_TRUE(email->edit()->accessibleDescription().isEmpty());
+
+    // Made invalid again by typing, it waits for the next submit to say so.
+    QTest::keyClick(email->edit(), Qt::Key_Backspace);
+    QTest::keyClicks(email->edit(), QStringLiteral("@@"));
+    EXPECT_FALSE(email->message());
+    EXPECT_TRUE(message->isHidden());
+
+    auto* password = place(new PasswordField);
+    QTest::keyClicks(password->edit(), QStringLiteral("short"));
+    ASSERT_FALSE(password->validate());
+    QTest::keyClicks(password->edit(), QStringLiteral("er1!Ab"));
+    EXPECT_EQ(password->message(), std::nullopt) << password->messageText().toStdString();
+}
+
 TEST_F(CredentialFields, PasswordCanBeShownAndHiddenFromTheKeyboard)
 {
     auto* password = place(new PasswordField);

@@ -1,5 +1,6 @@
 #include "auth_fixture.h"
 
+#include "app/app.h"
 #include "app/router.h"
 #include "app/routes.h"
 #include "auth/auth_action_button.h"
@@ -16,6 +17,7 @@
 
 #include "test_support.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QUrlQuery>
@@ -35,6 +37,31 @@ protected:
         return qobject_cast<ForgotPasswordPage*>(router().currentPage());
     }
 };
+
+// A form page starts in its first field, and the reset page starts with the
+// address typed on the sign-in form, so nobody types it twice.
+TEST_F(ForgotPassword, TheAddressTypedOnSignInCarriesOverAndEachFormStartsInItsField)
+{
+    router().go(Routes::home());
+    CredentialForm* form = openSignIn();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return app->window()->focusWidget() == form->emailField()->edit(); }))
+        << "the sign-in page starts in its address field";
+    QTest::keyClicks(form->emailField()->edit(), QStringLiteral("  forgetful@example.org"));
+    QTest::mouseClick(form->forgotPasswordLink()->link(), Qt::LeftButton);
+    auto* page = qobject_cast<ForgotPasswordPage*>(router().currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->emailField()->text(), QStringLiteral("forgetful@example.org"));
+    EXPECT_TRUE(waitUntil([&] { return app->window()->focusWidget() == page->emailField()->edit(); }));
+
+    // Without an address typed, the reset page opens empty.
+    router().pop();
+    form->emailField()->edit()->clear();
+    QTest::mouseClick(form->forgotPasswordLink()->link(), Qt::LeftButton);
+    page = qobject_cast<ForgotPasswordPage*>(router().currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->emailField()->text().isEmpty());
+}
 
 TEST_F(ForgotPassword, EmptyAddressSendsNothing)
 {

@@ -360,9 +360,10 @@ TEST_F(SignInPage, TabFollowsTheFormInReadingOrderAndEveryControlIsNamed)
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<Signup*>(page()->form()) != nullptr; }));
     CredentialForm* form = page()->form();
     ASSERT_TRUE(waitUntil([&] { return form->isVisible(); }));
+    // Someone choosing a password has none to forget: no link for it here.
+    EXPECT_FALSE(form->forgotPasswordLink()->isVisible());
     const QList<QWidget*> expected{form->emailField()->edit(), form->passwordField()->edit(),
-                                   form->passwordField()->visibilityToggle(), form->actionButton(),
-                                   form->forgotPasswordLink()->link()};
+                                   form->passwordField()->visibilityToggle(), form->actionButton()};
     const QList<QWidget*> chain = tabChainFrom(form->altAction()->action(), int(expected.size()) + 1);
     ASSERT_GE(chain.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
@@ -373,6 +374,10 @@ TEST_F(SignInPage, TabFollowsTheFormInReadingOrderAndEveryControlIsNamed)
     for (QWidget* control : QList<QWidget*>{form->altAction()->action()} + expected)
         EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
     EXPECT_EQ(form->emailField()->edit()->accessibleName(), i18n("auth.emailAddress"));
+
+    page()->toggle();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<Signin*>(page()->form()) && page()->form()->isVisible(); }));
+    EXPECT_TRUE(page()->form()->forgotPasswordLink()->isVisible()) << "signing in, the link is offered";
 }
 
 }  // namespace

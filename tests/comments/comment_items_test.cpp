@@ -143,6 +143,39 @@ TEST_F(CommentItemsTest, RowsShowAuthorDateAndTheEditedDateLine)
     EXPECT_EQ(edited->dateLabel()->text(), QStringLiteral("pub 2026 Mar 04, 03:07 / mod 2026 Mar 05, 09:01"));
 }
 
+// Reasons read in the reader's language and list form, also after a change
+// of language; a value this app does not know is shown as stored.
+TEST_F(CommentItemsTest, HiddenCommentsNameTheirReasonsInTheReadersLanguage)
+{
+    const struct {
+        const char* language;
+        const char* stored;
+        QString expected;
+    } cases[] = {
+        {"en", "lackingValue", QStringLiteral("Adds nothing")},
+        {"de", "lackingValue, personal", QStringLiteral("Bringt nichts Neues, Persönliche Daten")},
+        {"ja", "spamming, toxicity", QStringLiteral("スパム、攻撃的・不快")},
+        {"en", "spamming, somethingNew", QStringLiteral("Spam, somethingNew")},
+    };
+    for (const auto& c : cases) {
+        Localization::instance().setLanguage(QStringLiteral("en"));
+        Response response = responseBy(QStringLiteral("bo"), QStringLiteral("hidden"));
+        response.statusContext = QString::fromLatin1(c.stored);
+        auto* item = place(new ResponseListItem(response, false, false));
+        Localization::instance().setLanguage(QString::fromLatin1(c.language));
+        QCoreApplication::processEvents();  // the change reaches widgets as an event
+        auto* detail = qobject_cast<ResponseDetail*>(item->detail());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->collapsedLine()->text(),
+                  i18n("responses.responseCollapsedFor") + QStringLiteral(": ") + c.expected + QStringLiteral("."))
+            << c.language << " " << c.stored;
+        EXPECT_FALSE(detail->collapsedLine()->text().contains(QStringLiteral("lackingValue")));
+        EXPECT_EQ(detail->showLink()->text(), i18n("responses.readHiddenResponse"));
+        delete item;
+    }
+    Localization::instance().setLanguage(QStringLiteral("en"));
+}
+
 TEST_F(CommentItemsTest, ACollapsedCommentShowsItsReasonsAndShowsItselfOnlyHere)
 {
     Response response = responseBy(QStringLiteral("bo"), QStringLiteral("hidden"));
@@ -151,7 +184,10 @@ TEST_F(CommentItemsTest, ACollapsedCommentShowsItsReasonsAndShowsItselfOnlyHere)
     auto* detail = qobject_cast<ResponseDetail*>(item->detail());
     ASSERT_NE(detail, nullptr);
     EXPECT_FALSE(detail->isShown());
-    EXPECT_EQ(detail->collapsedLine()->text(), i18n("responses.responseCollapsedFor") + ": spamming, toxicity.");
+    EXPECT_EQ(detail->collapsedLine()->text(), i18n("responses.responseCollapsedFor") + ": Spam, Hostile or hurtful.");
+    // The link shows the comment to this reader; the author's menu entry shows it to everyone.
+    EXPECT_EQ(detail->showLink()->text(), i18n("responses.readHiddenResponse"));
+    EXPECT_NE(detail->showLink()->text(), i18n("responses.showResponse"));
     EXPECT_EQ(detail->body(), nullptr);
     EXPECT_EQ(detail->replyLink(), nullptr) << "no reply link while hidden";
     EXPECT_EQ(detail->replies(), nullptr) << "no replies while hidden";
@@ -222,7 +258,7 @@ TEST_F(CommentItemsTest, ThePostsAuthorCollapsesAResponseForEveryoneLive)
 
     EXPECT_TRUE(waitUntil([&] { return textField("posts/p1/responses/r1", "status") == "hidden"; }));
     EXPECT_EQ(textField("posts/p1/responses/r1", "statusContext"), QStringLiteral("toxicity, spamming"));
-    const QString collapsedFor = i18n("responses.responseCollapsedFor") + ": toxicity, spamming.";
+    const QString collapsedFor = i18n("responses.responseCollapsedFor") + ": Hostile or hurtful, Spam.";
     EXPECT_TRUE(waitUntil([&] {
         const auto items = responseItems(page);
         return !items.isEmpty() && items.first()->detail()->collapsedLine() &&

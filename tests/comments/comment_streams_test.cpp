@@ -110,6 +110,24 @@ TEST_F(CommentStreamsTest, TheHeaderCountsTheStoredCountNotTheLoadedItems)
     }
 }
 
+// The stored total is kept from counter shards after the responses land,
+// so the header follows the post's document, not the value it opened with.
+TEST_F(CommentStreamsTest, TheHeaderFollowsTheStoredCountAsItChanges)
+{
+    seedResponses(3);
+    services->seed(QStringLiteral("posts/p1"), {{"body", Value::string("Lights.")}, {"responses", Value::integer(3)}});
+    auto* stream = place(new ResponseStream(postWith(2), 400, false));
+    ASSERT_TRUE(waitUntil([&] { return stream->stream() && stream->stream()->count() == 3; }));
+    EXPECT_TRUE(waitUntil([&] { return stream->header()->text() == ResponseStream::headerText(3); }))
+        << stream->header()->text().toStdString();
+
+    seedResponses(1, 30);
+    services->seed(QStringLiteral("posts/p1/_counter_shards_/s1"), {{"responses", Value::integer(1)}});
+    ASSERT_TRUE(waitUntil([&] { return stream->stream()->count() == 4; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return stream->header()->text() == ResponseStream::headerText(4); }, 10000))
+        << stream->header()->text().toStdString();
+}
+
 TEST_F(CommentStreamsTest, APostWithoutResponsesInvitesTheFirstOne)
 {
     auto* stream = place(new ResponseStream(postWith(3), 400, false));

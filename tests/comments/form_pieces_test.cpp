@@ -2,6 +2,8 @@
 // and input-method composition, the discard button and dialog, and the time
 // stamp of new content.
 #include "content/forms/body_form_field.h"
+#include "content/forms/spell_check.h"
+#include "content/forms/spell_checker.h"
 #include "content/forms/discard_button.h"
 #include "content/forms/show_discard_dialog.h"
 #include "content/forms/stripped_date_time_now.h"
@@ -20,7 +22,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QMenu>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +315,72 @@ TEST_F(FormPiecesTest, YesConfirmsThenClosesTheTopMostScreenThenDropsTheFocus)
         overlays.closeAll();
         QApplication::processEvents();
     }
+}
+
+// The words of the text the spelling underlines, in order.
+QStringList underlined(const QPlainTextEdit* editor)
+{
+    QStringList words;
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next())
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                words << block.text().mid(range.start, range.length);
+    return words;
+}
+
+// Misspelt words of a body field are underlined as they are typed, in the
+// interface language; tags, links and words with digits are left alone; a
+// language without a dictionary underlines nothing.
+TEST_F(FormPiecesTest, MisspeltWordsAreUnderlinedInTheInterfaceLanguage)
+{
+    if (!SpellChecker::forLanguage(QStringLiteral("en")).hasDictionary()
+        || !SpellChecker::forLanguage(QStringLiteral("de")).hasDictionary())
+        GTEST_FAIL() << "the hunspell dictionaries are not installed (scripts/install-deps.sh)";
+    auto* field = placeField(limitedTo(2000));
+    QTest::keyClicks(field->editor(), QStringLiteral("The ligths came back, @wacther saw them at https://example.org/ligth in 2026abc."));
+    EXPECT_EQ(underlined(field->editor()), QStringList{QStringLiteral("ligths")});
+
+    field->editor()->setPlainText(QStringLiteral("Die Lichter kamen zurück, the lights too."));
+    EXPECT_EQ(underlined(field->editor()), (QStringList{QStringLiteral("Lichter"), QStringLiteral("kamen"), QStringLiteral("zurück")}));
+    Localization::instance().setLanguage(QStringLiteral("de"));
+    QApplication::processEvents();
+    // The language changed while the text was shown.
+    const QStringList inGerman = underlined(field->editor());
+    EXPECT_TRUE(inGerman.contains(QStringLiteral("lights"))) << inGerman.join(u',').toStdString();
+    for (const QString& word : {QStringLiteral("Die"), QStringLiteral("Lichter"), QStringLiteral("kamen"), QStringLiteral("zurück")})
+        EXPECT_FALSE(inGerman.contains(word)) << word.toStdString();
+
+    Localization::instance().setLanguage(QStringLiteral("ja"));
+    QApplication::processEvents();
+    EXPECT_TRUE(underlined(field->editor()).isEmpty()) << "no dictionary, no underlines";
+    Localization::instance().setLanguage(QStringLiteral("en"));
+}
+
+// The context menu on a misspelt word offers the dictionary's suggestions
+// first; choosing one replaces the word and nothing else.
+TEST_F(FormPiecesTest, TheContextMenuOfAMisspeltWordOffersSuggestions)
+{
+    if (!SpellChecker::forLanguage(QStringLiteral("en")).hasDictionary())
+        GTEST_FAIL() << "the English hunspell dictionary is not installed (scripts/install-deps.sh)";
+    auto* field = placeField(limitedTo(2000));
+    QPlainTextEdit* editor = field->editor();
+    editor->setPlainText(QStringLiteral("The ligths came back."));
+    auto* check = editor->findChild<SpellCheck*>(QStringLiteral("spellCheck"));
+    ASSERT_NE(check, nullptr);
+    QTextCursor at(editor->document());
+    at.setPosition(6);  // inside "ligths"
+    std::unique_ptr<QMenu> menu(check->contextMenu(editor->cursorRect(at).center()));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    QAction* first = menu->actions().first();
+    EXPECT_EQ(first->text(), QStringLiteral("lights"));
+    first->trigger();
+    EXPECT_EQ(field->text(), QStringLiteral("The lights came back."));
+    EXPECT_TRUE(underlined(editor).isEmpty());
+
+    at.setPosition(1);  // inside "The": the usual menu only
+    std::unique_ptr<QMenu> plain(check->contextMenu(editor->cursorRect(at).center()));
+    std::unique_ptr<QMenu> standard(editor->createStandardContextMenu());
+    EXPECT_EQ(plain->actions().size(), standard->actions().size());
 }
 
 }  // namespace

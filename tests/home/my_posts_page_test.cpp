@@ -190,13 +190,46 @@ TEST_F(MyPostsPageTest, ListsTheMembersPostsButTheDeletedOnesPublishedFirstAndCo
     }
 }
 
+// The header counts what the list beside it shows: posts added, hidden or
+// published while the page is shown change it too.
+TEST_F(MyPostsPageTest, ThePostCountFollowsTheListLive)
+{
+    signIn();
+    MyPostsPage* page = openMyPosts();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostList::State::Empty && page->postCount().has_value(); }));
+    EXPECT_EQ(page->countLabel()->text(), i18n("userProfile.posts", 0));
+
+    const struct {
+        const char* id;
+        const char* status;
+        int published;
+    } steps[] = {
+        {"first", "published", 1},
+        {"second", "published", 2},
+        {"first", "hidden", 1},
+        {"third", "hidden", 1},
+    };
+    int minute = 0;
+    for (const auto& step : steps) {
+        seedPost(QString::fromLatin1(step.id), uid_, QString::fromLatin1(step.status), ++minute);
+        EXPECT_TRUE(waitUntil([&] { return page->countLabel()->text() == i18n("userProfile.posts", step.published); }))
+            << step.id << " " << step.status << ": " << page->countLabel()->text().toStdString();
+    }
+    EXPECT_TRUE(waitUntil([&] { return cardIds(page).size() == 3; })) << "hidden posts are listed, not counted";
+}
+
 TEST_F(MyPostsPageTest, WithNoPostsItInvitesAFirstStoryOrAsksToCheckTheInternet)
 {
     signIn();
     MyPostsPage* page = openMyPosts();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostList::State::Empty; }));
-    EXPECT_EQ(qobject_cast<QLabel*>(page->shownView())->text(), i18n("posts.yourFirstStory"));
+    // The invitation names the button by its label, wherever the window puts it.
+    const QString invitation = qobject_cast<QLabel*>(page->shownView())->text();
+    EXPECT_EQ(invitation, i18n("posts.yourFirstStory", i18n("posts.fabForStory")));
+    EXPECT_TRUE(invitation.contains(page->storyButton()->accessibleName())) << invitation.toStdString();
+    EXPECT_FALSE(invitation.contains(QStringLiteral("below")));
     // The count is looked up apart from the list and may answer after it.
     ASSERT_TRUE(waitUntil([&] { return page->postCount().has_value(); }));
     EXPECT_EQ(page->countLabel()->text(), i18n("userProfile.posts", 0));

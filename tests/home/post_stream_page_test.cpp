@@ -17,6 +17,7 @@
 #include "platform/log/named_logger.h"
 #include "platform/system/plugin_registry.h"
 #include "views/chip.h"
+#include "views/top_bar.h"
 
 #include "screen_test.h"
 #include "test_support.h"
@@ -54,6 +55,15 @@ ValueMap postFields(const QString& title, const QString& category, int minute,
             {"datePublished", Value::timestamp(core::Timestamp::fromDateTime(published))}};
 }
 
+// The stored translations of a post into the reader's language (English).
+ValueMap withEnglishTranslation(ValueMap fields, const QString& body)
+{
+    const QString title = fields.value(QStringLiteral("title")).toString();
+    fields.insert(QStringLiteral("titleTranslated"), Value::map({{"en", Value::string(title + QStringLiteral(" (en)"))}}));
+    fields.insert(QStringLiteral("bodyTranslated"), Value::map({{"en", Value::string(body)}}));
+    return fields;
+}
+
 // The app is a window of its own here, so a test can give it any height.
 class PostStreamPageTest : public testing::ScreenTest {
 protected:
@@ -72,12 +82,14 @@ protected:
         ScreenTest::TearDown();
     }
 
-    // n published posts, the newest last: post-<i> published at minute i.
+    // n published posts, the newest last: post-<i> published at minute i,
+    // each with an English translation.
     void seedPosts(int n, int from = 0)
     {
         for (int i = from; i < from + n; ++i)
             services_.seed(QStringLiteral("posts/post-%1").arg(i, 3, 10, QChar('0')),
-                           postFields(QStringLiteral("Sighting %1").arg(i), i % 2 ? "news" : "story", i));
+                           withEnglishTranslation(postFields(QStringLiteral("Sighting %1").arg(i), i % 2 ? "news" : "story", i),
+                                                  QStringLiteral("Lights (en)")));
     }
 
     // Posts whose bodies take one line, a few lines, or more than a card shows.
@@ -87,7 +99,8 @@ protected:
         for (int i = from; i < from + n; ++i) {
             ValueMap fields = postFields(QStringLiteral("Sighting %1").arg(i), i % 2 ? "news" : "story", i);
             fields.insert(QStringLiteral("body"), Value::string(sentence.repeated(i % 3 == 0 ? 20 : i % 3 == 1 ? 1 : 4)));
-            services_.seed(QStringLiteral("posts/post-%1").arg(i, 3, 10, QChar('0')), fields);
+            services_.seed(QStringLiteral("posts/post-%1").arg(i, 3, 10, QChar('0')),
+                           withEnglishTranslation(fields, sentence.repeated(i % 3 == 0 ? 1 : 3)));
         }
     }
 
@@ -207,20 +220,72 @@ TEST_F(PostStreamPageTest, UnknownCategoriesAndUnreadablePostsKeepTheirPlace)
     EXPECT_TRUE(services_.embedded().store().get(core::ResourcePath::parse(QStringLiteral("posts/poem"))).has_value());
 }
 
-TEST_F(PostStreamPageTest, TheTranslateChipOfOneCardSwitchesEveryCard)
+// Only a post with a translation into the reader's language offers the chip;
+// one chip switches every such card, the others keep their own text, and
+// the card whose chip was used stays where it was in the view.
+TEST_F(PostStreamPageTest, TheTranslateChipOfOneCardSwitchesEveryTranslatedCardAndTheListStays)
 {
-    seedPosts(3);
+    seedVariedPosts(6);
+    services_.seed(QStringLiteral("posts/post-untranslated"), postFields(QStringLiteral("Sighting alone"), "story", 3));
+    services_.seed(QStringLiteral("posts/post-french"),
+                   [] {
+                       ValueMap fields = postFields(QStringLiteral("Sighting in French"), "news", 2);
+                       fields.insert(QStringLiteral("titleTranslated"), Value::map({{"fr", Value::string("Lumières")}}));
+                       return fields;
+                   }());
     PostStreamPage* page = openHome();
-    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 3); }));
-    page->stream()->cards().at(1)->translateChip()->click();
-    EXPECT_TRUE(page->translate());
-    const QString none = i18n("content.noTranslationAvailable");
-    for (PostCard* card : page->stream()->cards())
-        EXPECT_EQ(card->title()->text(), none);
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 8); }));
+    const auto card = [&](const QString& id) -> PostCard* {
+        for (PostCard* c : page->stream()->cards())
+            if (asPost(c->post()).postId == id)
+                return c;
+        return nullptr;
+    };
+    PostCard* alone = card(QStringLiteral("post-untranslated"));
+    PostCard* french = card(QStringLiteral("post-french"));
+    PostCard* used = card(QStringLiteral("post-004"));
+    ASSERT_TRUE(alone && french && used);
+    EXPECT_FALSE(alone->translateChip()->isVisible());
+    EXPECT_FALSE(french->translateChip()->isVisible());
+    EXPECT_TRUE(used->translateChip()->isVisible());
 
-    page->stream()->cards().at(2)->translateChip()->click();
+    // Read on so that cards above the one used change height too.
+    QScrollBar* bar = page->stream()->verticalScrollBar();
+    bar->setValue(used->parentWidget()->y() + used->y() - 40);
+    QTest::qWait(50);
+    const int before = used->mapTo(page->stream()->viewport(), QPoint(0, 0)).y();
+    const QList<int> heights = [&] {
+        QList<int> result;
+        for (PostCard* c : page->stream()->cards())
+            result << c->height();
+        return result;
+    }();
+    QTest::mouseClick(used->translateChip(), Qt::LeftButton);
+    ASSERT_TRUE(page->translate());
+    for (PostCard* c : page->stream()->cards()) {
+        const QString title = asPost(c->post()).title;
+        EXPECT_EQ(c->title()->text(), c == alone || c == french ? title : title + QStringLiteral(" (en)"));
+        EXPECT_NE(c->title()->text(), i18n("content.noTranslationAvailable"));
+    }
+    EXPECT_EQ(alone->body()->plainText(), QStringLiteral("Lights over the ridge, seen at Sighting alone"));
+    QList<int> after;
+    EXPECT_TRUE(waitUntil([&] {
+        after.clear();
+        for (PostCard* c : page->stream()->cards())
+            after << c->height();
+        return after != heights;
+    })) << "the translations really change the cards";
+    const auto usedAt = [&] { return used->mapTo(page->stream()->viewport(), QPoint(0, 0)).y(); };
+    EXPECT_TRUE(waitUntil([&] { return usedAt() == before; })) << usedAt() << " instead of " << before;
+    QTest::qWait(50);  // and it stays so once the posted layouts are through
+    EXPECT_EQ(usedAt(), before);
+
+    QTest::mouseClick(used->translateChip(), Qt::LeftButton);
     EXPECT_FALSE(page->translate());
-    EXPECT_EQ(page->stream()->cards().at(0)->title()->text(), QStringLiteral("Sighting 2"));
+    EXPECT_TRUE(waitUntil([&] { return used->title()->text() == QStringLiteral("Sighting 4") && usedAt() == before; }))
+        << usedAt() << " instead of " << before;
+    QTest::qWait(50);
+    EXPECT_EQ(usedAt(), before);
 }
 
 TEST_F(PostStreamPageTest, EmptyWhileOnlineSaysPostsAreLoading)
@@ -449,6 +514,43 @@ TEST_F(ReadingPositionTest, StaysOnTheCardWhenTheThemeOrLanguageChanges)
     for (const QString& code : {QStringLiteral("ar"), language}) {
         Localization::instance().setLanguage(code);
         EXPECT_TRUE(settledAt(stream, reading)) << code.toStdString();
+    }
+}
+
+// Page Up, Page Down, Home and End move the list from a card's title, and
+// from outside the list (the top bar) too.
+TEST_F(PostStreamPageTest, PageKeysHomeAndEndScrollTheList)
+{
+    seedVariedPosts(8);
+    PostStreamPage* page = openHome();
+    ASSERT_TRUE(waitUntil([&] { return showsCards(page, 8); }));
+    app_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app_.get()));
+    QScrollBar* bar = page->stream()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 2 * bar->pageStep(); }));
+    QWidget* title = page->stream()->cards().first()->title();
+    QWidget* outside = app_->router().currentPage()->findChild<TopBar*>();
+    ASSERT_NE(outside, nullptr);
+    outside->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* from : {title, outside}) {
+        bar->setValue(0);
+        from->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), from);
+        const struct {
+            Qt::Key key;
+            std::function<int()> expected;
+        } steps[] = {
+            {Qt::Key_PageDown, [&] { return bar->pageStep(); }},
+            {Qt::Key_PageDown, [&] { return 2 * bar->pageStep(); }},
+            {Qt::Key_PageUp, [&] { return bar->pageStep(); }},
+            {Qt::Key_End, [&] { return bar->maximum(); }},
+            {Qt::Key_Home, [&] { return 0; }},
+        };
+        for (const auto& step : steps) {
+            QTest::keyClick(QApplication::focusWidget(), step.key);
+            EXPECT_EQ(bar->value(), step.expected()) << QKeySequence(step.key).toString().toStdString() << " from "
+                                                     << from->metaObject()->className();
+        }
     }
 }
 

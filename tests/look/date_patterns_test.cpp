@@ -35,5 +35,30 @@ TEST(DatePatterns, FormatInLocalTimeWithoutDayPeriod)
         EXPECT_EQ(formatDate(c.when, c.pattern, c.language), QString::fromUtf8(c.expected)) << c.pattern << " " << c.expected;
 }
 
+// Japanese and Chinese dates follow their own order and marks for the same
+// fields (year, abbreviated month, two-digit day); the time stays a 12-hour
+// clock without a day period.
+TEST(DatePatterns, JapaneseAndChineseDatesReadInTheirOwnOrder)
+{
+    const QDateTime afternoon(QDate(2026, 12, 8), QTime(14, 5));
+    const struct {
+        const char* language;
+        const char* pattern;
+        const char* expected;
+    } cases[] = {
+        {"ja", datePatterns::fs, "2026年12月08日"},
+        {"ja", datePatterns::f, "2026年12月08日 02:05"},
+        {"zh", datePatterns::fs, "2026年12月08日"},
+        {"ja", datePatterns::t, "02:05"},
+        {"ja", datePatterns::strippedFormat, "2026-12-08 14:05:00"},
+        {"en", datePatterns::fs, "2026 Dec 08"},
+    };
+    for (const auto& c : cases) {
+        const QString shown = formatDate(afternoon, c.pattern, QString::fromLatin1(c.language));
+        EXPECT_EQ(shown, QString::fromUtf8(c.expected)) << c.language << " " << c.pattern;
+        EXPECT_FALSE(shown.contains(QStringLiteral(" 12月 "))) << c.language;
+    }
+}
+
 }  // namespace
 }  // namespace oravel

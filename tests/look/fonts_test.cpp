@@ -7,7 +7,9 @@
 #include "views/subtitle.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,6 +109,36 @@ TEST(Fonts, EveryWeightOfTheThemeRendersInItsBundledFace)
         expectFace({"logo word label", word, poppinsFace(700)});
     }
     Theme::instance().apply(lightThemeData());
+}
+
+}  // namespace
+}  // namespace oravel
+
+namespace oravel {
+namespace {
+
+// An emoji in a post is drawn in colour from the system's colour emoji face,
+// not as a box: the app's families end with it, and the machine has it
+// (the install script puts it there).
+TEST(Fonts, EmojiAreDrawnInColour)
+{
+    Fonts::registerBundled();
+    ASSERT_TRUE(Fonts::families(Fonts::poppins).contains(QStringLiteral("Noto Color Emoji")));
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Noto Color Emoji")))
+        << "fonts-noto-color-emoji is not installed";
+    QLabel label(QString::fromUtf8("\xF0\x9F\x9B\xB8"));  // a flying saucer
+    QFont font;
+    font.setFamilies(Fonts::families(Fonts::poppins));
+    font.setPixelSize(40);
+    label.setFont(font);
+    label.setStyleSheet(QStringLiteral("background: white; color: black;"));
+    label.resize(80, 80);
+    const QImage shot = label.grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            coloured += QColor(shot.pixel(x, y)).hslSaturation() > 80 ? 1 : 0;
+    EXPECT_GT(coloured, 40) << "the emoji is drawn without colour (a box or a monochrome glyph)";
 }
 
 }  // namespace

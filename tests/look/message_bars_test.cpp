@@ -1,7 +1,11 @@
 #include "helpers/message_bar.h"
 #include "helpers/message_bars.h"
+#include "theme/contrast.h"
+#include "theme/theme.h"
+#include "theme/theme_tokens.h"
 #include "test_support.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -68,6 +72,66 @@ TEST_F(MessageBarsTest, ANewBarReplacesTheShownOneAndScreensShareTheWindowsManag
     QCoreApplication::processEvents();
     EXPECT_EQ(visibleBars(), 1);
     EXPECT_EQ(fromWindow.current()->text(), QStringLiteral("second"));
+}
+
+// Information, success and failure read apart at a glance in both themes,
+// each text at 4.5:1 or more on its bar.
+TEST_F(MessageBarsTest, EachKindOfBarHasItsOwnColoursInBothThemes)
+{
+    for (const ThemeTokens* theme : {&lightThemeData(), &darkThemeData()}) {
+        Theme::instance().apply(*theme);
+        QList<QRgb> fills;
+        for (const MessageBar::Kind kind :
+             {MessageBar::Kind::Information, MessageBar::Kind::Success, MessageBar::Kind::Failure}) {
+            MessageBar* bar = MessageBars::of(&window).show({QStringLiteral("Saved"), kind});
+            QCoreApplication::processEvents();
+            const QImage shot = bar->grab().toImage();
+            const QRgb fill = shot.pixel(4, shot.height() / 2);
+            EXPECT_FALSE(fills.contains(fill)) << "kind " << int(kind) << " in the " << (theme->dark ? "dark" : "light") << " theme";
+            fills << fill;
+            auto* label = bar->findChild<QLabel*>(QStringLiteral("messageBarText"));
+            const QColor ink = label->palette().color(QPalette::WindowText);
+            const QColor styled = kind == MessageBar::Kind::Information ? ink
+                                  : kind == MessageBar::Kind::Success     ? theme->successBar.text
+                                                                          : theme->failureBar.text;
+            EXPECT_GE(ContrastRatio::between(styled, QColor(fill)), 4.5) << int(kind);
+        }
+    }
+    Theme::instance().apply(lightThemeData());
+}
+
+// A bar never covers the control that raised it: the focused one by
+// default, or the one named; otherwise it sits at the bottom.
+TEST_F(MessageBarsTest, ABarKeepsClearOfTheControlThatRaisedIt)
+{
+    auto* low = new QPushButton(QStringLiteral("Send"), &window);
+    low->setGeometry(20, window.height() - 50, 200, 40);
+    low->show();
+    auto* high = new QPushButton(QStringLiteral("Edit"), &window);
+    high->setGeometry(20, 10, 200, 40);
+    high->show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto& bars = MessageBars::of(&window);
+
+    high->setFocus();
+    MessageBar* bar = bars.showPlain(QStringLiteral("Saved"));
+    EXPECT_EQ(bar->geometry().bottom(), window.height() - 12 - 1) << "at the bottom, clear of a control at the top";
+
+    low->setFocus();
+    bar = bars.showFailure(QStringLiteral("Could not send."));
+    EXPECT_FALSE(bar->geometry().intersects(low->geometry()));
+    EXPECT_EQ(bar->geometry().top(), 12);
+
+    MessageBars::Message named{QStringLiteral("Could not propose a title.")};
+    named.raisedBy = low;
+    high->setFocus();
+    bar = bars.show(named);
+    EXPECT_FALSE(bar->geometry().intersects(low->geometry()));
+    low->setGeometry(20, 700 - 50, 200, 40);
+    window.resize(480, 700);  // placed again as the window changes
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->geometry().intersects(low->geometry()));
 }
 
 }  // namespace

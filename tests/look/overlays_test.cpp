@@ -3,6 +3,7 @@
 #include "helpers/progress_dialog.h"
 #include "look_fixture.h"
 #include "test_support.h"
+#include "theme/display_preferences.h"
 #include "theme/theme.h"
 #include "views/icon_view.h"
 #include "views/overlay_stack.h"
@@ -138,6 +139,39 @@ TEST_F(OverlaysTest, SheetsAndMenusArePlacedInTheWindow)
     EXPECT_TRUE(chosen);
     EXPECT_TRUE(layer->isFinished());
     EXPECT_EQ(router.overlayCount(), 0);
+}
+
+// A menu open while the text size changes grows with its text: every
+// entry's text fits its entry, and the menu holds every entry whole.
+TEST_F(OverlaysTest, AnOpenMenuFollowsTheTextSize)
+{
+    auto* menu = new PopupMenu;
+    menu->addItem(QStringLiteral("Show this response to everyone"));
+    menu->addItem(QStringLiteral("Report"));
+    auto* anchor = new QPushButton(QStringLiteral("⋮"), host->currentWidget());
+    anchor->setGeometry(360, 0, 40, 40);
+    anchor->show();
+    OverlayLayer* layer = menu->popup(anchor);
+    const auto fits = [&](std::string* why) {
+        for (QPushButton* entry : menu->findChildren<QPushButton*>()) {
+            const int wanted = entry->fontMetrics().horizontalAdvance(entry->text());
+            const QRect inMenu(entry->mapTo(menu, QPoint(0, 0)), entry->size());
+            if (entry->width() < wanted || !menu->rect().contains(inMenu)) {
+                *why = entry->text().toStdString() + ": " + std::to_string(entry->width()) + " for " + std::to_string(wanted);
+                return false;
+            }
+        }
+        return true;
+    };
+    std::string why;
+    ASSERT_TRUE(fits(&why)) << why;
+    const int before = layer->content()->width();
+    DisplayPreferences::instance().setTextSize(DisplayPreferences::largestTextSize);
+    EXPECT_TRUE(waitUntil([&] { return fits(&why) && layer->content()->width() > before; })) << why;
+    const int grown = layer->content()->width();
+    DisplayPreferences::instance().setTextSize(100);
+    EXPECT_TRUE(waitUntil([&] { return fits(&why) && layer->content()->width() < grown; })) << why;
+    layer->finish();
 }
 
 TEST_F(OverlaysTest, OverlayContentTakesItsLookFromTheTheme)

@@ -11,7 +11,9 @@
 #include "content/posts/pages/post_by_id_page.h"
 #include "content/posts/pages/post_detail_page.h"
 #include "content/posts/views/body.h"
+#include "constants/community_site.h"
 #include "content/posts/views/delete_button.h"
+#include "content/posts/views/report_button.h"
 #include "content/posts/views/post_card.h"
 #include "content/posts/views/title.h"
 #include "core/query.h"
@@ -22,13 +24,19 @@
 #include "theme/display_preferences.h"
 #include "theme/theme.h"
 #include "theme/theme_tokens.h"
+#include "helpers/message_bar.h"
+#include "helpers/message_bars.h"
 #include "views/chip.h"
+#include "views/overlay_stack.h"
 #include "views/sliding_panel.h"
 
 #include "test_support.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -181,6 +189,84 @@ TEST_F(PostDetailPageTest, OnlyThePostsAuthorGetsTheDeleteButton)
     EXPECT_NE(openPost()->deleteButton(), nullptr);
 }
 
+// A confirmation opens on its safe button; Escape and Alt+Left answer it
+// with that button, as on any desktop dialog, while a tap outside still
+// leaves it open. Nothing is reported or deleted and the page stays.
+TEST_F(PostDetailPageTest, EscapeAnswersAConfirmationWithItsSafeButton)
+{
+    const QString uid = services->signUp(QStringLiteral("author@example.org"));
+    const struct {
+        bool ownPost;  // the member's own post offers Delete, another's Report
+        const char* dialog;
+        const char* safe;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {false, "reportPostDialog", "reportPostDialogCancel", Qt::Key_Escape, Qt::NoModifier},
+        {false, "reportPostDialog", "reportPostDialogCancel", Qt::Key_Left, Qt::AltModifier},
+        {true, "deletePostDialog", "deletePostDialogCancel", Qt::Key_Escape, Qt::NoModifier},
+        {true, "deletePostDialog", "deletePostDialogCancel", Qt::Key_Left, Qt::AltModifier},
+    };
+    OverlayStack& overlays = OverlayStack::of(app_.get());
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.dialog);
+        services->seed(QStringLiteral("posts/p1"), postFields(c.ownPost ? uid : QStringLiteral("member-1")));
+        PostDetailPage* page = openPost();
+        ASSERT_NE(page, nullptr) << c.dialog;
+        const int pages = app_->router().pageCount();
+        ActionButton* opener = c.ownPost ? static_cast<ActionButton*>(page->deleteButton())
+                                         : static_cast<ActionButton*>(page->reportButton());
+        ASSERT_NE(opener, nullptr) << c.dialog;
+        opener->button()->click();
+        ASSERT_EQ(overlays.count(), 1) << c.dialog;
+        auto* safe = app_->window()->findChild<QPushButton*>(QString::fromLatin1(c.safe));
+        ASSERT_NE(safe, nullptr) << c.dialog;
+        EXPECT_EQ(QApplication::focusWidget(), safe) << c.dialog;
+
+        EXPECT_FALSE(overlays.dismissTop()) << "a tap outside leaves " << c.dialog << " open";
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_EQ(overlays.count(), 0) << c.dialog;
+        EXPECT_EQ(app_->router().pageCount(), pages) << c.dialog;
+        EXPECT_EQ(app_->router().currentPage(), page) << c.dialog;
+        EXPECT_TRUE(waitUntil([&] { return !app_->window()->findChild<QWidget*>(name); })) << c.dialog;
+        EXPECT_FALSE(app_->window()->findChild<QWidget*>(QStringLiteral("reportReasonsDialog"))) << c.dialog;
+        EXPECT_EQ(asPost(storedPost()).postId, std::optional<QString>(QStringLiteral("p1"))) << "still stored after " << c.dialog;
+        app_->router().pop();
+    }
+}
+
+// Every control on the action row does something: Share copies the post's
+// address on the community site and says so, Rate is not offered, and
+// nobody is offered to report their own post.
+TEST_F(PostDetailPageTest, TheActionRowOffersOnlyWhatWorks)
+{
+    const QString uid = services->signUp(QStringLiteral("author@example.org"));
+    for (const bool own : {false, true}) {
+        services->seed(QStringLiteral("posts/p1"), postFields(own ? uid : QStringLiteral("member-1")));
+        PostDetailPage* page = openPost();
+        ASSERT_NE(page, nullptr);
+        QWidget* row = page->findChild<QWidget*>(QStringLiteral("postActions"));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("RateButton")), nullptr) << own;
+        EXPECT_EQ(page->reportButton() != nullptr, !own);
+        EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("ReportButton")) != nullptr, !own);
+        EXPECT_EQ(page->deleteButton() != nullptr, own);
+
+        auto* share = row->findChild<ActionButton*>(QStringLiteral("ShareButton"));
+        ASSERT_NE(share, nullptr);
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(share->button(), Qt::LeftButton);
+        const QString copied = QApplication::clipboard()->text();
+        EXPECT_EQ(copied, CommunitySite::post(QStringLiteral("p1")).toString());
+        EXPECT_TRUE(copied.endsWith(QStringLiteral("/post/p1"))) << copied.toStdString();
+        EXPECT_TRUE(QUrl(copied).isValid());
+        const MessageBar* bar = app_->messageBars().current();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->text(), i18n("posts.linkCopied"));
+        app_->router().pop();
+    }
+}
+
 // The close control, Escape and the mouse's back button all hand back the flag.
 TEST_F(PostDetailPageTest, ClosingByAnyWayReturnsTheTranslateFlag)
 {
@@ -256,6 +342,48 @@ TEST_F(PostDetailPageTest, TheCollapsedPanelKeepsTheResponseFormWholeAtEveryText
     ASSERT_TRUE(waitUntil([&] { return panel->currentHeight() > before; }, 2000));
     EXPECT_GT(form->field()->shownLines(), 1);
     expectFormWhole("with a long response");
+}
+
+// Walking the page with Tab never leaves the focus behind the collapsed
+// responses panel: every stop of the post is brought up above it.
+TEST_F(PostDetailPageTest, EveryTabStopOfThePostIsScrolledClearOfThePanel)
+{
+    seedPost(QStringLiteral("member-1"), longBody() + QStringLiteral("See https://example.org/a and @watcher."));
+    app_->resize(480, 600);
+    PostDetailPage* page = openPost();
+    ASSERT_TRUE(waitUntil([&] { return page->isVisible() && page->panel()->isVisible(); }));
+    app_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app_.get()));
+    QWidget* content = page->scrollArea()->widget();
+    QWidget* first = content;
+    do
+        first = first->nextInFocusChain();
+    while (first != content &&
+           !(content->isAncestorOf(first) && first->isVisible() && (first->focusPolicy() & Qt::TabFocus) == Qt::TabFocus));
+    ASSERT_NE(first, content);
+    first->setFocus(Qt::TabFocusReason);
+    int checked = 0;
+    for (int press = 0; press < 12; ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (!content->isAncestorOf(focused))
+            break;  // into the panel: the post's stops are done
+        const int bottom = focused->mapToGlobal(QPoint(0, focused->height())).y();
+        const int panelTop = page->panel()->mapToGlobal(QPoint(0, 0)).y();
+        const int top = focused->mapToGlobal(QPoint(0, 0)).y();
+        const int viewTop = page->scrollArea()->viewport()->mapToGlobal(QPoint(0, 0)).y();
+        // Whole when it fits between the top of the view and the panel, else in sight.
+        if (focused->height() <= panelTop - viewTop) {
+            EXPECT_LE(bottom, panelTop) << "stop " << press << ": " << focused->metaObject()->className() << " "
+                                        << focused->objectName().toStdString();
+            EXPECT_GE(top, viewTop) << "stop " << press;
+        } else {
+            EXPECT_TRUE(top < panelTop && bottom > viewTop) << "stop " << press;
+        }
+        ++checked;
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_GE(checked, 4) << "the post has stops below its long body";
 }
 
 TEST_F(PostDetailPageTest, ThePanelStartsCollapsedAndOpensToTheWindowLessItsMargin)

@@ -417,6 +417,16 @@ TEST_F(PostFormTest, ANewsBodyHoldsAtMost2000CharactersAndKeepsItsOwnDrafts)
     EXPECT_EQ(stored(QStringLiteral("draftBodyOfNews_null")), text(2000));
 }
 
+// Each form asks for what it is about: a story what happened, news what
+// the news is.
+TEST_F(PostFormTest, EachBodyFieldAsksTheQuestionOfItsForm)
+{
+    EXPECT_EQ(open<PostFormForStories>()->bodyField()->editor()->accessibleName(), i18n("posts.hints.whatHappened?"));
+    auto* news = open<PostFormForNews>();
+    EXPECT_EQ(news->bodyField()->editor()->accessibleName(), i18n("posts.hints.whatIsTheNews?"));
+    EXPECT_NE(news->bodyField()->editor()->accessibleName(), i18n("posts.hints.whatHappened?"));
+}
+
 // The sheet a form opens in is read by the form's title.
 TEST_F(PostFormTest, EachFormIsNamedByItsTitle)
 {

@@ -17,6 +17,8 @@
 #include "content/posts/views/when.h"
 #include "content/posts/views/where.h"
 #include "content/views/metadata_label.h"
+#include "content/views/metadata_value.h"
+#include "theme/display_preferences.h"
 #include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
 #include "test_support.h"
@@ -28,6 +30,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -333,3 +336,58 @@ TEST_F(DeletingAPost, DeleteRemovesThePostAndGoesToTheMembersOwnPosts)
 }
 
 }  // namespace
+
+// Dates and counts are drawn at the text size in force, also after it
+// changed while they were shown, both ways.
+TEST_F(PostCards, DatesAndCountsFollowTheTextSizeBothWays)
+{
+    PostCard card(readPost(postDocument("story", {{"views", Value::integer(3)}})), {});
+    const auto sizes = [&] {
+        QSet<int> seen;
+        for (const MetadataValue* value : card.findChildren<MetadataValue*>())
+            seen << value->font().pixelSize();
+        return seen;
+    };
+    ASSERT_FALSE(card.findChildren<MetadataValue*>().isEmpty());
+    EXPECT_EQ(sizes(), QSet<int>{14});
+    for (const int percent : {DisplayPreferences::largestTextSize, 100, DisplayPreferences::smallestTextSize, 100}) {
+        DisplayPreferences::instance().setTextSize(percent);
+        EXPECT_EQ(sizes(), QSet<int>{DisplayPreferences::px(14)}) << percent;
+    }
+    EXPECT_EQ(DisplayPreferences::px(14), 14);
+}
+
+
+// In a right-to-left language the time under a date lines up with it at the
+// start of the line (the right), though it holds no letter of its own.
+TEST_F(PostCards, InArabicTheTimeLinesUpUnderItsDate)
+{
+    Localization::instance().setLanguage(QStringLiteral("ar"));
+    QWidget holder;
+    holder.setLayoutDirection(Qt::RightToLeft);
+    Content content;
+    content.datePublished = QDateTime(QDate(2026, 12, 18), QTime(14, 5));
+    auto* date = new DatePublished(content, true, &holder);
+    holder.resize(300, 120);
+    date->resize(300, 120);
+    holder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+    const QList<MetadataValue*> values = date->findChildren<MetadataValue*>();
+    ASSERT_EQ(values.size(), 2);
+    // The rightmost inked column of each value, in the holder's coordinates.
+    const auto inkRight = [&](MetadataValue* value) {
+        const QImage shot = value->grab().toImage();
+        const QRgb ground = shot.pixel(0, 0);
+        for (int x = shot.width() - 1; x >= 0; --x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (shot.pixel(x, y) != ground)
+                    return value->mapTo(&holder, QPoint(x, 0)).x();
+        return -1;
+    };
+    const int dateRight = inkRight(values.at(0));
+    const int timeRight = inkRight(values.at(1));
+    ASSERT_GT(dateRight, 0);
+    EXPECT_GT(dateRight, holder.width() / 2) << "the date starts at the right";
+    EXPECT_NEAR(timeRight, dateRight, 3) << "the time lines up with the date";
+    Localization::instance().setLanguage(QStringLiteral("en"));
+}

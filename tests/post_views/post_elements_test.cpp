@@ -340,7 +340,7 @@ TEST_F(PostElements, BodyLinksAreDrawnInTheThemesYellowWithoutUnderline)
 TEST_F(PostElements, ActionButtonsShowTheirIconAndLabelAndReportPresses)
 {
     RateButton rate;
-    ShareButton share;
+    ShareButton share(QStringLiteral("p1"));
     DeleteButton remove(QStringLiteral("p1"));
     const struct {
         ActionButton* button;

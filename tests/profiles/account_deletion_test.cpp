@@ -18,11 +18,15 @@
 #include "user_profiles/models/user_profile_store.h"
 #include "user_profiles/pages/private_user_profile_page.h"
 #include "user_profiles/views/delete_account_button.h"
+#include "theme/contrast.h"
+#include "theme/theme.h"
+#include "theme/theme_tokens.h"
 #include "views/overlay_layer.h"
 #include "views/overlay_stack.h"
 
 #include "test_support.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -90,6 +94,39 @@ TEST_F(AccountDeletion, AnsweringNoOrClickingOutsideChangesNothing)
     EXPECT_EQ(mailsTo(QStringLiteral("keep@example.org")).size(), 1) << "only the verification mail";
 }
 
+// The button reads as a danger in both themes, in the same red, with its
+// label clear on it and its edge clear of the page; Escape on its question
+// answers no.
+TEST_F(AccountDeletion, TheButtonIsTheSameDangerRedInBothThemes)
+{
+    DeleteAccountButton* button = openDeleteButton(QStringLiteral("red@example.org"));
+    ASSERT_NE(button, nullptr);
+    QList<QRgb> fills;
+    for (const ThemeTokens* theme : {&lightThemeData(), &darkThemeData()}) {
+        Theme::instance().apply(*theme);
+        QCoreApplication::processEvents();
+        const QImage shot = button->button()->grab().toImage();
+        const QColor fill = shot.pixelColor(shot.width() / 2, 3);
+        const QColor edge = shot.pixelColor(shot.width() / 2, 0);
+        fills << fill.rgb();
+        EXPECT_GE(ContrastRatio::between(theme->onDanger, fill), 4.5) << theme->dark;
+        EXPECT_GE(ContrastRatio::between(edge, theme->background), 3.0) << theme->dark;
+        EXPECT_NE(fill, theme->primary) << theme->dark;
+    }
+    EXPECT_EQ(fills.first(), fills.last());
+    EXPECT_GT(QColor(fills.first()).red(), 2 * QColor(fills.first()).blue());
+    Theme::instance().apply(lightThemeData());
+
+    button->button()->click();
+    auto& overlays = OverlayStack::of(button);
+    ASSERT_TRUE(waitUntil([&] { return overlays.count() == 1; }));
+    auto* no = overlays.top()->findChild<QPushButton*>(QStringLiteral("deleteAccountNo"));
+    EXPECT_EQ(button->window()->focusWidget(), no) << "the safe answer has the focus";
+    QTest::keyClick(overlays.top(), Qt::Key_Escape);
+    EXPECT_EQ(overlays.count(), 0);
+    EXPECT_TRUE(services->accounts().currentUser().has_value()) << "nothing was deleted";
+}
+
 TEST_F(AccountDeletion, DeletesMailsSignsOutClearsEveryPreferenceAndRestoresWithinThirtyDays)
 {
     DeleteAccountButton* button = openDeleteButton(QStringLiteral("leaving@example.org"));
@@ -155,9 +192,9 @@ TEST_F(AccountDeletion, TheDeletedBarIsTranslatedAndGreen)
     EXPECT_EQ(currentBar(), i18n("userProfile.accountDeletedBar"));
     MessageBar* bar = app->messageBars().current();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->property("tone").toString(), QStringLiteral("success"));
+    EXPECT_EQ(bar->kind(), MessageBar::Kind::Success);
     const QImage shot = bar->grab().toImage();
-    EXPECT_EQ(shot.pixelColor(2, shot.height() / 2).rgb(), Theme::tokens().successBarBackground.rgb());
+    EXPECT_EQ(shot.pixelColor(2, shot.height() / 2).rgb(), Theme::tokens().successBar.background.rgb());
     Localization::instance().setLanguage(QStringLiteral("en"));
 }
 

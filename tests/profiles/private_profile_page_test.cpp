@@ -9,6 +9,7 @@
 #include "platform/backend/embedded_backend.h"
 #include "platform/l10n/localization.h"
 #include "platform/preferences/preference_store.h"
+#include "platform/system/package_info.h"
 #include "user_profiles/models/map_preferences.h"
 #include "user_profiles/models/user_profile_preferences.h"
 #include "user_profiles/pages/private_user_profile_page.h"
@@ -95,6 +96,30 @@ TEST_F(PrivateProfile, ShowsTheProfileAndKeepsTheLocalCopyInLine)
     ASSERT_TRUE(UserProfilePreferences::profile());
     EXPECT_EQ(UserProfilePreferences::profile()->displayName, QStringLiteral("Night Owl"));
     EXPECT_TRUE(services->preferences().getString(UserProfilePreferences::key).value_or(QString()).contains("Night Owl"));
+}
+
+// Every line is there from the first showing, and each keeps its whole
+// text through changes of language.
+TEST_F(PrivateProfile, TheVersionLineAndTheAddressStateShowAtOnceAndFollowTheLanguage)
+{
+    ASSERT_TRUE(openOwnProfile());
+    auto* version = page->findChild<QLabel*>(QStringLiteral("appVersion"));
+    ASSERT_NE(version, nullptr);
+    const PackageInfo info;
+    const QString versionLine = QStringLiteral(": ") + info.version() + u'+' + info.buildNumber();
+    ASSERT_FALSE(info.version().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return version->text() == i18n("userProfile.appVersion") + versionLine; }))
+        << version->text().toStdString();
+    KeyedLabel* address = page->emailAddress()->field()->labelWidget();
+    for (const char* language : {"ja", "ar", "en"}) {
+        Localization::instance().setLanguage(QString::fromLatin1(language));
+        QCoreApplication::processEvents();  // the change reaches widgets as an event
+        EXPECT_EQ(version->text(), i18n("userProfile.appVersion") + versionLine) << language;
+        EXPECT_EQ(address->text(), i18n("auth.emailAddress") + QStringLiteral(" >> ") + i18n("userProfile.verified"))
+            << language;
+        EXPECT_EQ(page->emailAddress()->field()->edit()->accessibleName(), address->text()) << language;
+    }
+    EXPECT_EQ(address->text(), QStringLiteral("Email address >> Verified"));
 }
 
 TEST_F(PrivateProfile, SignedOutVisitorSeesOnlyTheNotice)

@@ -1,5 +1,6 @@
 #include "content/forms/body_form_field.h"
 
+#include "content/forms/spell_check.h"
 #include "platform/l10n/localization.h"
 #include "theme/theme.h"
 #include "theme/theme_tokens.h"
@@ -58,6 +59,7 @@ BodyFormField::BodyFormField(Setup setup, QWidget* parent)
         column->addWidget(label_);
     }
     editor_->setObjectName(QStringLiteral("bodyEditor"));
+    SpellCheck::attach(editor_);
     editor_->setTabChangesFocus(true);  // Tab leaves the field, as in every other field
     editor_->setFocusPolicy(Qt::StrongFocus);
     editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -1,10 +1,12 @@
 #include "content/forms/form_text_field.h"
+#include "content/forms/spell_check.h"
 
 #include "platform/l10n/localization.h"
 #include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
 #include "theme/theme_tokens.h"
+#include "theme/scaled_font.h"
 #include "views/icon_view.h"
 #include "views/keyed_label.h"
 
@@ -49,6 +51,7 @@ FormTextField::FormTextField(const Setup& setup, QWidget* parent)
         block_ = new QPlainTextEdit(this);
         block_->setPlaceholderText(setup.hint);
         block_->setTabChangesFocus(true);  // Tab leaves the field, as in every other field
+        SpellCheck::attach(block_);
         connect(block_, &QPlainTextEdit::textChanged, this, &FormTextField::onEdited);
         fitHeight();
     }
@@ -65,6 +68,7 @@ FormTextField::FormTextField(const Setup& setup, QWidget* parent)
     QFont small = helper_->font();
     small.setPixelSize(DisplayPreferences::px(helperPx));
     helper_->setFont(small);
+    ScaledFont::apply(helper_, helperPx);
     helper_->setMaximumHeight(QFontMetrics(small).lineSpacing() * setup.helperMaxLines + 2);
 
     setTextRole(messageLabel_, TextRole::BodySmall);

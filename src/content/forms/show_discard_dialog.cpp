@@ -46,7 +46,7 @@ OverlayLayer* showDiscardDialog(QWidget* context, std::function<void()> confirm)
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
     });
-    no->setFocus();
+    layer->setSafeButton(no);
     return layer;
 }
 

@@ -64,7 +64,7 @@ QCoro::Task<> handleLinkableElement(QWidget* view, LinkElement element)
         handled = co_await openProfile(guard, tag->tag());
     }
     if (!handled && isShown(guard))
-        MessageBars::of(guard).showPlain(i18n("content.errorOpeningUrl"));
+        MessageBars::of(guard).showFailure(i18n("content.errorOpeningUrl"));
 }
 
 }  // namespace oravel

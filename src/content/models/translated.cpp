@@ -74,4 +74,18 @@ QString getTranslation(const Translated& translated)
     return getTranslation(translated, Localization::instance().canonicalCurrentLanguage());
 }
 
+bool hasTranslation(const Translated& translated, const QString& languageCode)
+{
+    for (const Language& language : languages()) {
+        if (matches(language, languageCode))
+            return (translated.*language.field).has_value();
+    }
+    return false;
+}
+
+bool hasTranslation(const Translated& translated)
+{
+    return hasTranslation(translated, Localization::instance().canonicalCurrentLanguage());
+}
+
 }  // namespace oravel

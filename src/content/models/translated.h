@@ -41,4 +41,9 @@ QString getTranslation(const Translated& translated, const QString& languageCode
 // The same for the reader's current interface language.
 QString getTranslation(const Translated& translated);
 
+// Whether a translation is stored for the language code (compared as
+// getTranslation compares it), or for the reader's current language.
+bool hasTranslation(const Translated& translated, const QString& languageCode);
+bool hasTranslation(const Translated& translated);
+
 }  // namespace oravel

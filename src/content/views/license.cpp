@@ -2,6 +2,7 @@
 
 #include "constants/date_patterns.h"
 #include "helpers/date_formatter.h"
+#include "platform/l10n/localization.h"
 #include "theme/style_roles.h"
 
 #include <QEvent>
@@ -28,8 +29,8 @@ QString License::licenseText(const QDateTime& published, const QDateTime& now, c
     // Whole hours, not calendar days: a daylight-saving change does not move the end.
     if (published < now.addSecs(-reservedSeconds))
         return QStringLiteral("CC BY 4.0");
-    return QStringLiteral("All rights reserved until ")
-        + formatDate(published.addSecs(reservedSeconds), datePatterns::fs, language) + QLatin1Char('.');
+    // The licence's name stays as it is; the sentence is the reader's language.
+    return i18n("content.allRightsReservedUntil", formatDate(published.addSecs(reservedSeconds), datePatterns::fs, language));
 }
 
 void License::showEvent(QShowEvent* event)

@@ -14,6 +14,9 @@ public:
     void setValue(const QString& text);
     QString value() const { return value_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QString value_;
 };

@@ -356,6 +356,15 @@ PagedStream::ReadingPosition PagedStream::readingPosition() const
     return {*first, top - items_.value(*first).widget->y()};
 }
 
+void PagedStream::holdInPlace(QWidget* item)
+{
+    const auto id = ids_.constFind(item);
+    if (id == ids_.cend())
+        return;
+    const int top = verticalScrollBar()->value() - column_->y();
+    position_ = {*id, top - item->y()};
+}
+
 void PagedStream::scrollContentsBy(int dx, int dy)
 {
     QScrollArea::scrollContentsBy(dx, dy);

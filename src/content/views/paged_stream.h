@@ -52,6 +52,10 @@ public:
         friend bool operator==(const ReadingPosition&, const ReadingPosition&) = default;
     };
     ReadingPosition readingPosition() const;
+    // Keeps the item where it is in the view through the changes that follow,
+    // until the reader scrolls: the card the reader acted on stays put while
+    // the items around it change height.
+    void holdInPlace(QWidget* item);
 
 protected:
     // One entry of the list as the stream tells versions apart.

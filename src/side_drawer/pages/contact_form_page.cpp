@@ -78,6 +78,8 @@ ContactFormPage::ContactFormPage(const QString& name, TextKey title, const QList
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
     setBody(scroll);
+    if (!fields_.isEmpty())
+        setFirstField(fields_.first()->editor());
 
     connect(submit_, &QPushButton::clicked, this, [this] { fireAndForget(this, submit()); });
 }
@@ -166,7 +168,7 @@ QCoro::Task<> ContactFormPage::submit()
         if (self->isVisible()) {
             // Being refused for sending too often is said as such: trying again at once would not help.
             const QString text = rateLimited ? i18n("errors.tooManyAttempts") : i18n(outcome.failedMessage);
-            MessageBars::of(self).showPersistent(text, i18n("buttons.okGotIt"), [] {});
+            MessageBars::of(self).showPersistent(text, i18n("buttons.okGotIt"), [] {}, MessageBar::Kind::Failure);
         }
         co_return;
     }

@@ -9,6 +9,7 @@
 #include "theme/style_roles.h"
 #include "theme/theme.h"
 #include "theme/theme_tokens.h"
+#include "theme/scaled_font.h"
 #include "views/keyed_label.h"
 #include "views/top_bar.h"
 
@@ -105,6 +106,7 @@ QWidget* ContactFormSelectorPage::buildEntry(const Entry& entry)
     QFont small = helper->font();
     small.setPixelSize(DisplayPreferences::px(helperSize));
     helper->setFont(small);
+    ScaledFont::apply(helper, helperSize);
     button->setAccessibleDescription(helper->text());
 
     auto* column = new QVBoxLayout(box);
@@ -128,7 +130,8 @@ QCoro::Task<> ContactFormSelectorPage::openForm(Location form)
 void ContactFormSelectorPage::showSuccessMessage()
 {
     // A lasting bar: it stays until the member presses its action, which hides it.
-    MessageBars::of(this).showPersistent(i18n("sideDrawer.contactSuccess"), i18n("buttons.okGreat"), [] {});
+    MessageBars::of(this).showPersistent(i18n("sideDrawer.contactSuccess"), i18n("buttons.okGreat"), [] {},
+                                         MessageBar::Kind::Success);
 }
 
 }  // namespace oravel

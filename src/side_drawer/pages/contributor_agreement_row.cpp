@@ -5,6 +5,8 @@
 #include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme_tokens.h"
+#include "theme/scaled_font.h"
+#include "views/buddy_click.h"
 #include "views/keyed_label.h"
 
 #include <QCheckBox>
@@ -32,10 +34,12 @@ ContributorAgreementRow::ContributorAgreementRow(PreferenceStore* store, QWidget
     box_->setChecked(store_ && store_->getBool(preferenceKey).value_or(false));
     text_->setWordWrap(true);
     text_->setBuddy(box_);
+    BuddyClick::attach(text_);
     setTextRole(text_, TextRole::BodyMedium);
     QFont font = text_->font();
     font.setPixelSize(DisplayPreferences::px(textPx));
     text_->setFont(font);
+    ScaledFont::apply(text_, textPx);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

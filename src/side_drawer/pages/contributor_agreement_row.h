@@ -21,6 +21,7 @@ public:
     explicit ContributorAgreementRow(PreferenceStore* store, QWidget* parent = nullptr);
 
     QCheckBox* checkBox() const { return box_; }
+    KeyedLabel* text() const { return text_; }
     bool isAccepted() const;
 
 protected:

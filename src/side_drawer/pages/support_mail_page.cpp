@@ -63,8 +63,9 @@ QString SupportMailPage::body(const Sender& sender) const
 {
     QString text = messageField()->text();
     if (agreement_)
-        text += QStringLiteral("</br></br>\n") + i18n("sideDrawer.contributorAgreementText");
-    return text + QStringLiteral("</br></br>\nReply To:</br>\n") + sender.signature() + QStringLiteral("\n");
+        text += QStringLiteral("\n\n") + i18n("sideDrawer.contributorAgreementText");
+    // The mail is plain text: its line breaks are new lines, not markup.
+    return text + QStringLiteral("\n\nReply To:\n") + sender.signature() + QStringLiteral("\n");
 }
 
 }  // namespace oravel

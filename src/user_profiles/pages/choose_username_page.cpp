@@ -97,6 +97,7 @@ QWidget* ChooseUsernamePage::buildBody()
     field_->setValidateOnEdit(true);
     connect(field_, &ValidatedField::edited, this, [this] { availabilityChecker(); });
     connect(field_, &ValidatedField::submitted, this, [this] { fireAndForget(this, select()); });
+    setFirstField(field_->edit());
 
     displayName_ = new ValidatedField(i18nKey("auth.displayName"), displayNameProblem, QStringLiteral("person"), column);
     displayName_->setObjectName(QStringLiteral("displayNameField"));
@@ -272,7 +273,7 @@ QCoro::Task<> ChooseUsernamePage::recheckAfterFailedClaim(QString text)
         answeredFor_ = text;
     }
     redraw();
-    MessageBars::of(this).showPlain(free ? (failureText.isEmpty() ? i18n("general.somethingWentWrong") : failureText)
+    MessageBars::of(this).showFailure(free ? (failureText.isEmpty() ? i18n("general.somethingWentWrong") : failureText)
                                          : i18n("userProfile.usernameJustTaken", text.trimmed()));
 }
 

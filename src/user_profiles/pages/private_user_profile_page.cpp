@@ -15,6 +15,7 @@
 #include "theme/fonts.h"
 #include "theme/style_roles.h"
 #include "theme/theme_tokens.h"
+#include "theme/scaled_font.h"
 #include "user_profiles/models/user_profile_preferences.h"
 #include "user_profiles/models/user_profile_store.h"
 #include "user_profiles/views/delete_account_button.h"
@@ -22,6 +23,7 @@
 #include "user_profiles/views/editable_email_address.h"
 #include "user_profiles/views/editable_password.h"
 #include "user_profiles/views/map_preference.h"
+#include "views/buddy_click.h"
 #include "views/divider.h"
 #include "views/keyed_label.h"
 #include "views/top_bar.h"
@@ -150,6 +152,7 @@ void PrivateUserProfilePage::showProfile(const UserProfile& profile)
     if (!content_) {
         content_ = buildContent();
         host_->addWidget(content_);
+        retranslate();  // the texts that wait for the content, the version line among them
     }
     if (profile.username) {
         username_->setText(u'@' + *profile.username);
@@ -177,6 +180,7 @@ QWidget* PrivateUserProfilePage::buildContent()
     username_ = new QLabel(column);
     username_->setObjectName(QStringLiteral("profileUsername"));
     username_->setFont(sectionFont());
+    ScaledFont::apply(username_, sectionFontSize);
     publicLink_ = new QPushButton(i18n("userProfile.viewPublicProfile"), column);
     publicLink_->setObjectName(QStringLiteral("viewPublicProfile"));
     publicLink_->setAccessibleName(publicLink_->text());
@@ -197,6 +201,7 @@ QWidget* PrivateUserProfilePage::buildContent()
     productUpdatesText_ = new QLabel(i18n("userProfile.receiveProductUpdates"), column);
     productUpdatesText_->setWordWrap(true);
     productUpdatesText_->setBuddy(productUpdates_);
+    BuddyClick::attach(productUpdatesText_);
     productUpdates_->setAccessibleName(productUpdatesText_->text());
     auto* productUpdatesRow = new QHBoxLayout;
     productUpdatesRow->setSpacing(Spacing::sm);
@@ -251,7 +256,6 @@ QWidget* PrivateUserProfilePage::buildContent()
     layout->addWidget(version_);
     layout->addSpacing(sectionGap);
     layout->addStretch(1);
-    retranslate();
     return scroll;
 }
 

@@ -11,6 +11,7 @@
 #include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme_tokens.h"
+#include "theme/scaled_font.h"
 #include "user_profiles/models/member_posts.h"
 #include "views/keyed_label.h"
 #include "views/top_bar.h"
@@ -44,6 +45,7 @@ QLabel* centred(const QString& name, int pixelSize, QFont::Weight weight)
     font.setPixelSize(DisplayPreferences::px(pixelSize));
     font.setWeight(weight);
     label->setFont(font);
+    ScaledFont::apply(label, pixelSize);
     return label;
 }
 

@@ -64,9 +64,10 @@ DeleteAccountButton::DeleteAccountButton(QWidget* parent)
     setObjectName(QStringLiteral("deleteAccount"));
     button_->setObjectName(QStringLiteral("deleteAccountButton"));
     button_->setAccessibleName(button_->text());
-    button_->setIcon(Icons::icon(QStringLiteral("delete"), Theme::tokens().error));
     button_->setMinimumHeight(buttonHeight);
     setButtonRole(button_, ButtonRole::Outlined);
+    restyle();
+    connect(&Theme::instance(), &Theme::changed, this, &DeleteAccountButton::restyle);
     busy_->setValue(-1);
     auto* stack = new QStackedLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +86,7 @@ QCoro::Task<bool> DeleteAccountButton::confirm()
     QPointer<OverlayLayer> layer = OverlayStack::of(this).showDialog(panel, true);
     connect(no, &QPushButton::clicked, layer, [layer] { layer->finish(false); });
     connect(yes, &QPushButton::clicked, layer, [layer] { layer->finish(true); });
-    no->setFocus();
+    layer->setSafeButton(no);
     const QVariant answer = co_await layer->result();
     co_return answer.typeId() == QMetaType::Bool && answer.toBool();
 }
@@ -110,7 +111,7 @@ QCoro::Task<> DeleteAccountButton::deleteAccount()
         if (self) {
             log().info(QStringLiteral("res.data: ") + describe(answer));
             // The server's own words are English and for the log; the member reads theirs.
-            MessageBars::of(this).showPlain(i18n("userProfile.accountDeletedBar"))->setSuccess();
+            MessageBars::of(this).showSuccess(i18n("userProfile.accountDeletedBar"));
         }
         try {
             co_await AccountRemoval::sendDeletedMail();
@@ -122,14 +123,14 @@ QCoro::Task<> DeleteAccountButton::deleteAccount()
     } catch (const std::exception& failure) {
         log().error(QStringLiteral("Failed to delete account: ") + FailureMessage::forLog(failure));
         if (self)
-            MessageBars::of(this).showPlain(FailureMessage::of(failure), failureDisplayMs);
+            MessageBars::of(this).showFailure(FailureMessage::of(failure), failureDisplayMs);
     }
     if (marked) {
         co_await MemberSession::signOut();
         log().info(QStringLiteral("cleared shared prefs; profile is ") + TopBar::describe(preferenceStore()));
         if (self) {
             if (!mailSent)
-                MessageBars::of(this).showPlain(i18n("userProfile.deletionMailFailed"), failureDisplayMs);
+                MessageBars::of(this).showFailure(i18n("userProfile.deletionMailFailed"), failureDisplayMs);
             Navigator::go(Routes::home());
         }
     }
@@ -143,6 +144,16 @@ void DeleteAccountButton::setDeleting(bool deleting)
     deleting_ += deleting ? 1 : -1;
     auto* stack = static_cast<QStackedLayout*>(layout());
     stack->setCurrentWidget(deleting_ > 0 ? static_cast<QWidget*>(busy_) : button_);
+}
+
+// The same danger red in both themes, which the outlined role would give
+// the primary colour instead (blue in the light theme).
+void DeleteAccountButton::restyle()
+{
+    const ThemeTokens& t = Theme::tokens();
+    button_->setIcon(Icons::icon(QStringLiteral("delete"), t.onDanger));
+    button_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; }")
+                               .arg(t.danger.name(), t.onDanger.name(), t.dangerEdge.name()));
 }
 
 void DeleteAccountButton::changeEvent(QEvent* event)

@@ -33,6 +33,7 @@ protected:
 private:
     QCoro::Task<bool> confirm();
     void setDeleting(bool deleting);
+    void restyle();
 
     QPushButton* button_;
     CircularProgress* busy_;

@@ -79,12 +79,12 @@ QCoro::Task<> EditableDisplayName::finishEditing()
         log().info(QStringLiteral("Display name updated."));
         if (self) {
             displayName_ = name;
-            MessageBars::of(this).showPlain(i18n("userProfile.displayNameUpdated"));
+            MessageBars::of(this).showSuccess(i18n("userProfile.displayNameUpdated"));
         }
     } catch (const std::exception& failure) {
         log().error(QStringLiteral("Failed to update display name: ") + FailureMessage::forLog(failure));
         if (self)
-            MessageBars::of(this).showPlain(FailureMessage::of(failure), failureDisplayMs);
+            MessageBars::of(this).showFailure(FailureMessage::of(failure), failureDisplayMs);
     }
     if (!self)
         co_return;

@@ -62,9 +62,10 @@ void EditableEmailAddress::retranslate()
     }
     const auto& user = accountService().currentUser();
     const bool verified = user && user->emailVerified;
-    // The two state words stay in English wherever the label is shown.
-    field()->labelWidget()->setText(i18n("auth.emailAddress") + QStringLiteral(" >> ")
-                                    + (verified ? QStringLiteral("Verified") : QStringLiteral("Not verified")));
+    field()->labelWidget()->setComposed([verified] {
+        return i18n("auth.emailAddress") + QStringLiteral(" >> ")
+            + (verified ? i18n("userProfile.verified") : i18n("userProfile.notVerified"));
+    });
     field()->edit()->setAccessibleName(field()->labelWidget()->text());
 }
 

@@ -72,7 +72,7 @@ QCoro::Task<> EditablePassword::finishEditing()
         co_await accountService().reload();
         log().info(QStringLiteral("Password updated."));
         if (self)
-            MessageBars::of(this).showPlain(i18n("userProfile.passwordUpdated"));
+            MessageBars::of(this).showSuccess(i18n("userProfile.passwordUpdated"));
     } catch (const std::exception& failure) {
         log().error(QStringLiteral("Failed to update password: ") + FailureMessage::forLog(failure));
         if (self) {
@@ -81,7 +81,7 @@ QCoro::Task<> EditablePassword::finishEditing()
                 ? QStringLiteral("This operation is sensitive and requires recent authentication. Log in again then "
                                  "retry this request.")
                 : FailureMessage::of(failure);
-            MessageBars::of(this).showPlain(text, failureDisplayMs);
+            MessageBars::of(this).showFailure(text, failureDisplayMs);
         }
     }
     if (!self)

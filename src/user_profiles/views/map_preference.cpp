@@ -4,7 +4,9 @@
 #include "theme/fonts.h"
 #include "theme/style_roles.h"
 #include "theme/theme_tokens.h"
+#include "theme/scaled_font.h"
 #include "user_profiles/models/map_preferences.h"
+#include "views/keyed_label.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -24,13 +26,13 @@ MapPreference::MapPreference(QWidget* parent)
     , group_(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("mapPreference"));
-    // The heading is the same in every language.
-    auto* heading = new QLabel(QStringLiteral("Map Preference"), this);
+    auto* heading = new KeyedLabel(i18nKey("userProfile.mapPreference"), this);
     heading->setObjectName(QStringLiteral("mapPreferenceHeading"));
     QFont font(Fonts::montserrat);
     font.setPixelSize(DisplayPreferences::px(headingSize));
     font.setWeight(QFont::Black);
     heading->setFont(font);
+    ScaledFont::apply(heading, headingSize);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -206,7 +206,7 @@ QCoro::Task<> CommentForm::submit()
         if (self->isVisible()) {
             MessageBars& bars = MessageBars::of(self);
             self->closeTopMost(closeResult);
-            bars.showPlain(failure);
+            bars.showFailure(failure);
         }
         co_return;
     }

@@ -10,7 +10,8 @@ struct CommentTexts {
     TextKey noun;            // "Response" / "Reply", the argument of the reported message
     TextKey reportTitle;
     TextKey collapseTitle;
-    TextKey showEntry;       // the show-again entry and the dialog's confirming button
+    TextKey showEntry;       // the show-again entry and the dialog's confirming button (for everyone)
+    TextKey readHidden;      // the link that shows a hidden comment to this reader only
     TextKey showTitle;
     TextKey deleteTitle;
     TextKey deleteText;

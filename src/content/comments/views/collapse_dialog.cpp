@@ -24,6 +24,8 @@ OverlayLayer* CollapseDialog::open(QWidget* context, TextKey title, std::functio
             confirm(dialog->reasonsText());
         layer->finish(result);
     });
+    // Escape cancels; the keyboard starts on the first reason.
+    layer->setSafeButton(dialog->cancelButton());
     if (!dialog->rows().isEmpty())
         dialog->rows().first()->checkBox()->setFocus();
     return layer;

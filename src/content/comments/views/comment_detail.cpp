@@ -1,11 +1,13 @@
 #include "content/comments/views/comment_detail.h"
 
+#include "constants/reason_lists.h"
 #include "content/posts/views/body.h"
 #include "core/schema.h"
 #include "platform/l10n/localization.h"
 #include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
+#include "theme/scaled_font.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -18,6 +20,19 @@ namespace oravel {
 namespace {
 
 constexpr int collapsedPx = 12;
+
+// The stored reason values ("lackingValue, spamming") in the reader's words,
+// listed as the reader's script lists them; a value this app does not know is shown as stored.
+QString reasonsText(const QString& stored)
+{
+    const QStringList known = ReasonLists::collapseValues();
+    QStringList words;
+    for (const QString& part : stored.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString value = part.trimmed();
+        words << (known.contains(value) ? Localization::instance().text(QStringLiteral("collapseReasons.") + value) : value);
+    }
+    return words.join(i18n("general.listSeparator"));
+}
 
 }  // namespace
 
@@ -76,12 +91,14 @@ void CommentDetail::buildCollapsed()
     QFont small = collapsedLine_->font();
     small.setPixelSize(DisplayPreferences::px(collapsedPx));
     collapsedLine_->setFont(small);
+    ScaledFont::apply(collapsedLine_, collapsedPx);
     showLink_ = new QPushButton;
     showLink_->setObjectName(QStringLiteral("showCommentLink"));
     setButtonRole(showLink_, ButtonRole::Text);
     showLink_->setFlat(true);
     showLink_->setCursor(Qt::PointingHandCursor);
     showLink_->setFont(small);
+    ScaledFont::apply(showLink_, collapsedPx);
     connect(showLink_, &QPushButton::clicked, this, &CommentDetail::showComment);
     column->addWidget(collapsedLine_);
     column->addWidget(showLink_, 0, Qt::AlignLeading);
@@ -139,10 +156,9 @@ void CommentDetail::retext()
 {
     if (!collapsedLine_)
         return;
-    // The reasons are shown as stored: their fixed values, not translated.
-    collapsedLine_->setText(i18n(texts_.collapsedFor) + QStringLiteral(": ") + comment_.statusContext +
+    collapsedLine_->setText(i18n(texts_.collapsedFor) + QStringLiteral(": ") + reasonsText(comment_.statusContext) +
                             QLatin1Char('.'));
-    showLink_->setText(i18n(texts_.showEntry));
+    showLink_->setText(i18n(texts_.readHidden));
     showLink_->setAccessibleName(showLink_->text());
 }
 

@@ -15,6 +15,7 @@
 #include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
+#include "theme/scaled_font.h"
 #include "views/accessible_role.h"
 #include "views/icons.h"
 #include "views/overlay_stack.h"
@@ -36,12 +37,6 @@ namespace {
 constexpr int namePx = 12;
 constexpr int datePx = 10;
 constexpr int menuIconPx = 16;
-
-QFont sized(QFont font, int px)
-{
-    font.setPixelSize(DisplayPreferences::px(px));
-    return font;
-}
 
 // Store operations outlive the item: a live list may rebuild it meanwhile.
 void startUnowned(QCoro::Task<>&& task)
@@ -70,9 +65,9 @@ CommentItem::CommentItem(const Content& comment, bool postAuthor, const CommentT
     rule_->setFixedHeight(1);
     author_->setObjectName(QStringLiteral("commentAuthor"));
     author_->setTextFormat(Qt::PlainText);
-    author_->setFont(sized(author_->font(), namePx));
+    ScaledFont::apply(author_, namePx);
     date_->setObjectName(QStringLiteral("commentDate"));
-    date_->setFont(sized(date_->font(), datePx));
+    ScaledFont::apply(date_, datePx);
     menuButton_->setObjectName(QStringLiteral("commentMenuButton"));
     setButtonRole(menuButton_, ButtonRole::Icon);
     menuButton_->setAutoRaise(true);
@@ -173,7 +168,7 @@ OverlayLayer* CommentItem::confirm(const QString& name, TextKey title, std::opti
         onConfirm();
         layer->finish(result);
     });
-    cancel->setFocus();
+    layer->setSafeButton(cancel);
     return layer;
 }
 
@@ -192,7 +187,7 @@ OverlayLayer* CommentItem::openReportDialog()
                    i18nKey("buttons.report"), reported, [this, window, thanks] {
                        countReport();
                        if (window)
-                           MessageBars::of(window).showPlain(thanks);
+                           MessageBars::of(window).showSuccess(thanks);
                    });
 }
 

@@ -4,7 +4,9 @@
 #include "content/comments/views/comment_stream.h"
 #include "content/comments/views/count_header.h"
 #include "content/comments/views/stream_views.h"
+#include "content/models/stored_count.h"
 #include "content/views/check_internet.h"
+#include "core/schema.h"
 #include "content/views/is_fetching.h"
 #include "content/views/query_error.h"
 #include "platform/backend/account_service.h"
@@ -43,6 +45,15 @@ ResponseStream::ResponseStream(const Post& post, int listHeight, bool translate,
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(views_);
     connect(list_, &CommentList::stateChanged, this, &ResponseStream::render);
+    if (post.postId) {
+        const auto postPath = core::ResourcePath::parse(schema::collection::kPosts).child(*post.postId);
+        storedCount_ = new StoredCount(postPath, schema::post::kResponses, this);
+        connect(storedCount_, &StoredCount::changed, this, [this](std::optional<qint64> count) {
+            count_ = count;
+            retranslate();
+        });
+        storedCount_->start();
+    }
     render();
 }
 

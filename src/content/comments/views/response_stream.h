@@ -10,13 +10,15 @@ class QLabel;
 namespace oravel {
 
 class CommentStream;
+class StoredCount;
 class StreamViews;
 
 // The live responses of a post, newest first and paged: a loading view while
 // the first page loads, the failure, an invitation when there are none, or
 // the count header above the stream of responses, which fills the height
-// under the header up to the given list height. The header counts the post's stored response count, not the
-// loaded items. Kept for as long as it shows the same post, so redraws keep
+// under the header up to the given list height. The header counts the post's
+// stored response count, not the loaded items, and follows it as the store
+// changes. Kept for as long as it shows the same post, so redraws keep
 // its pages and scroll position.
 class ResponseStream : public QWidget {
     Q_OBJECT
@@ -52,6 +54,7 @@ private:
     void retranslate();
 
     std::optional<qint64> count_;
+    StoredCount* storedCount_ = nullptr;
     int listHeight_;
     bool translate_;
     bool postAuthor_;

@@ -202,7 +202,7 @@ void PostForm::buildForm()
 BodyFormField* PostForm::createBodyField()
 {
     BodyFormField::Setup body;
-    body.label = i18nKey("posts.hints.whatHappened?");
+    body.label = setup_.bodyLabel;
     body.validator = checkBody;
     body.maxLines = 30;
     body.maxLength = setup_.bodyMaxLength;
@@ -287,7 +287,7 @@ QCoro::Task<> PostForm::submit()
         // The drafts stay for the member's next try.
         MessageBars& bars = MessageBars::of(self);
         Navigator::pop(failedResult);
-        bars.showPlain(text);
+        bars.showFailure(text);
         co_return;
     }
     // The drafts of a published post are done with, shown or not.
@@ -375,7 +375,14 @@ QCoro::Task<> PostForm::generateTitle()
     generating_ = false;
     title_->setGenerating(false);
     if (!title) {
-        MessageBars::of(this).showPlain(i18n("couldNotGenerateTitle"), couldNotGenerateMs);
+        // It may be tried again; the bar keeps clear of the text it is about.
+        MessageBars::Message failed{i18n("couldNotGenerateTitle"), MessageBar::Kind::Failure, couldNotGenerateMs,
+                                    i18n("buttons.tryAgain"), [self] {
+                                        if (self && !self->generating_ && self->title_->text().isEmpty())
+                                            fireAndForget(self, self->generateTitle());
+                                    }};
+        failed.raisedBy = body_;
+        MessageBars::of(this).show(failed);
         co_return;
     }
     // A title the member typed while waiting is theirs to keep.

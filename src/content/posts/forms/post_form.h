@@ -92,6 +92,7 @@ protected:
         TextKey editHeader;
         TextKey errorHeader;
         TextKey titleLabel;
+        TextKey bodyLabel;
         int bodyMaxLength = 10000;
     };
     // The text of every field, taken when publishing starts.

@@ -11,7 +11,7 @@ namespace oravel {
 PostFormForNews::PostFormForNews(std::optional<News> news, QWidget* parent)
     : PostForm({QStringLiteral("News"), QStringLiteral("PostFormForNews"), i18nKey("posts.shareNews"),
                 i18nKey("posts.editNews"), i18nKey("posts.newsPostFormErrorHeader"),
-                i18nKey("posts.hints.titleOfYourNews"), bodyMaxLength},
+                i18nKey("posts.hints.titleOfYourNews"), i18nKey("posts.hints.whatIsTheNews?"), bodyMaxLength},
                news ? news->postId.value_or(QString()) : std::optional<QString>(),
                news ? news->title : QString(), news ? news->body : QString(), parent)
     , news_(std::move(news))

@@ -28,7 +28,7 @@ LabelledTextField::Validator specific(TextKey emptyMessage, int minimum)
 PostFormForStories::PostFormForStories(std::optional<Story> story, QWidget* parent)
     : PostForm({QStringLiteral("Story"), QStringLiteral("StoryPostForm"), i18nKey("posts.shareStory"),
                 i18nKey("posts.editStory"), i18nKey("posts.storyPostFormErrorHeader"),
-                i18nKey("posts.hints.titleOfYourStory"), 10000},
+                i18nKey("posts.hints.titleOfYourStory"), i18nKey("posts.hints.whatHappened?"), 10000},
                story ? story->postId.value_or(QString()) : std::optional<QString>(),
                story ? story->title : QString(), story ? story->body : QString(), parent)
     , story_(std::move(story))

@@ -39,6 +39,13 @@ std::optional<QString> signedInUid()
     return accounts->currentUser()->uid;
 }
 
+// Names the button by its label: where it sits depends on the window and
+// the script's direction.
+QString firstStoryInvitation()
+{
+    return i18n("posts.yourFirstStory", i18n("posts.fabForStory"));
+}
+
 void openInSheet(QWidget* context, QWidget* form)
 {
     OverlayStack& overlays = OverlayStack::of(context);
@@ -100,6 +107,7 @@ QWidget* MyPostsPage::buildListBody()
 
     list_ = new PostList(PostList::ownedBy(*signedInUid()), this);
     connect(list_, &PostList::stateChanged, this, &MyPostsPage::render);
+    connect(list_, &PostList::itemsChanged, this, &MyPostsPage::readPostCount);
     showCount();
     showStatus(PostList::State::Loading);
     render();
@@ -155,8 +163,12 @@ void MyPostsPage::resizeEvent(QResizeEvent* event)
 
 void MyPostsPage::readPostCount()
 {
-    // Read once: the header keeps this count while the page lives.
-    fireAndForget(this, PostStore::getPostCount(), [this](std::optional<qint64> count) {
+    // Read again whenever the list changes, so the header never disagrees
+    // with the posts beside it.
+    const int read = ++countReads_;
+    fireAndForget(this, PostStore::getPostCount(), [this, read](std::optional<qint64> count) {
+        if (read != countReads_)
+            return;
         postCount_ = count;
         showCount();
     });
@@ -236,7 +248,7 @@ QWidget* MyPostsPage::buildStatusView(PostList::State state) const
     case PostList::State::List:
         break;
     }
-    auto* label = new QLabel(i18n("posts.yourFirstStory"));
+    auto* label = new QLabel(firstStoryInvitation());
     label->setObjectName(QStringLiteral("yourFirstStory"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -262,7 +274,7 @@ void MyPostsPage::changeEvent(QEvent* event)
             heading_->setText(i18n("tabs.myPosts"));
         showCount();
         if (statusView_ && statusView_->objectName() == QStringLiteral("yourFirstStory"))
-            static_cast<QLabel*>(statusView_)->setText(i18n("posts.yourFirstStory"));
+            static_cast<QLabel*>(statusView_)->setText(firstStoryInvitation());
     }
     if (event->type() == QEvent::LayoutDirectionChange)
         placeButtons();

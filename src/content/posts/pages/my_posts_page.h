@@ -78,6 +78,7 @@ private:
     QLabel* heading_ = nullptr;
     QLabel* count_ = nullptr;
     std::optional<qint64> postCount_;
+    int countReads_ = 0;  // the latest read wins over slower earlier ones
     bool translate_ = false;
     QWidget* buttons_ = nullptr;
     FloatingActionButtonWidget* storyButton_ = nullptr;

@@ -9,7 +9,6 @@
 #include "content/posts/views/edit_button.h"
 #include "content/posts/views/post_card.h"
 #include "content/posts/views/post_meta_card.h"
-#include "content/posts/views/rate_button.h"
 #include "content/posts/views/report_button.h"
 #include "content/posts/views/share_button.h"
 #include "platform/backend/account_service.h"
@@ -18,6 +17,7 @@
 #include "platform/system/plugin_registry.h"
 #include "theme/style_roles.h"
 #include "theme/theme.h"
+#include "views/focus_follower.h"
 #include "views/icons.h"
 #include "views/overlay_stack.h"
 #include "views/sliding_panel.h"
@@ -98,6 +98,8 @@ PostDetailPage::PostDetailPage(AnyPost post, bool translate, QWidget* parent)
     hostLayout->addWidget(scroll_);
     setBody(host);
     buildPanel(host);
+    // Tab stops under the collapsed panel are brought up above it.
+    new FocusFollower(scroll_, panel_);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PostDetailPage::onScrolled);
     connect(&Theme::instance(), &Theme::changed, this, &PostDetailPage::retint);
     // The mouse's back button, wherever it is pressed on the page.
@@ -154,11 +156,13 @@ QWidget* PostDetailPage::buildActionRow()
     actions->setObjectName(QStringLiteral("postActions"));
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new RateButton, 1);
-    row->addWidget(new ShareButton, 1);
-    report_ = new ReportButton(post.postId.value_or(QString()));
-    row->addWidget(report_, 1);
-    if (isAuthorSignedIn(post)) {
+    // Rating is not offered until it means something.
+    row->addWidget(new ShareButton(post.postId.value_or(QString())), 1);
+    // Nobody reports their own post.
+    if (!isAuthorSignedIn(post)) {
+        report_ = new ReportButton(post.postId.value_or(QString()));
+        row->addWidget(report_, 1);
+    } else {
         row->addWidget(new EditButton(post_), 1);
         delete_ = new DeleteButton(post.postId.value_or(QString()));
         row->addWidget(delete_, 1);
@@ -264,7 +268,7 @@ bool PostDetailPage::eventFilter(QObject* watched, QEvent* event)
     if (mouse->button() == Qt::BackButton && target && isVisible() && (target == this || isAncestorOf(target))) {
         OverlayStack& overlays = OverlayStack::of(this);
         if (overlays.count() > 0)
-            overlays.dismissTop();
+            overlays.goBackTop();
         else
             close();
         return true;

@@ -116,6 +116,14 @@ void PostStream::applyProgress()
 
 void PostStream::setTranslate(bool translate)
 {
+    // The card whose chip was used stays under the reader's pointer.
+    const QWidget* focus = QApplication::focusWidget();
+    for (PostCard* card : cards()) {
+        if (focus && card->isAncestorOf(focus)) {
+            holdInPlace(card);
+            break;
+        }
+    }
     cardOptions_.translate = translate;
     for (PostCard* card : cards())
         card->setTranslate(translate);

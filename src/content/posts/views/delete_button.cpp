@@ -35,7 +35,7 @@ OverlayLayer* DeleteButton::confirm()
         fireAndForget(layer, PostStore::remove(postId));
         Navigator::go(Routes::myPosts());
     });
-    cancel->setFocus();
+    layer->setSafeButton(cancel);
     return layer;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "app/routes.h"
+#include "content/models/translated.h"
 #include "content/posts/views/author.h"
 #include "content/posts/views/body.h"
 #include "content/posts/views/date_modified.h"
@@ -78,7 +79,7 @@ PostCard::PostCard(AnyPost post, PostCardOptions options, QWidget* parent)
     addStoryLines();
     if (options_.showBody) {
         addWidget(new Divider);
-        body_ = new Body(asPost(post_), options_.translate, options_.bodyMaxLines, this);
+        body_ = new Body(asPost(post_), showsTranslation(), options_.bodyMaxLines, this);
         addWidget(body_);
     }
     if (options_.showAuthor) {
@@ -111,7 +112,7 @@ void PostCard::addHeader()
         header->addWidget(edit, 0, Qt::AlignTop);
     column()->addLayout(header);
 
-    title_ = new Title(asPost(post_), options_.translate, this);
+    title_ = new Title(asPost(post_), showsTranslation(), this);
     if (options_.titleOpensPost) {
         title_->setCursor(Qt::PointingHandCursor);
         title_->setFocusPolicy(Qt::TabFocus);
@@ -145,10 +146,14 @@ void PostCard::addFooter()
 void PostCard::setTranslate(bool translate)
 {
     options_.translate = translate;
-    title_->setTranslate(translate);
-    if (body_)
-        body_->setTranslate(translate);
     retranslate();
+}
+
+bool PostCard::translatable() const
+{
+    const Post& post = asPost(post_);
+    return (post.titleTranslated && hasTranslation(*post.titleTranslated))
+        || (post.bodyTranslated && hasTranslation(*post.bodyTranslated));
 }
 
 void PostCard::setProgressLookup(QSharedPointer<ProgressLookup> lookup)
@@ -186,6 +191,13 @@ QCoro::Task<> PostCard::openPost()
 void PostCard::retranslate()
 {
     category_->setText(Localization::instance().text(QStringLiteral("categories.") + asPost(post_).category));
+    // The language decides which translations there are.
+    const bool shown = showsTranslation();
+    if (title_->translate() != shown)
+        title_->setTranslate(shown);
+    if (body_ && body_->translate() != shown)
+        body_->setTranslate(shown);
+    chip_->setVisible(translatable());
     chip_->setText(options_.translate ? i18n("buttons.untranslate") : i18n("buttons.translate"));
     chip_->updateGeometry();
     setAccessibleName(title_->text());

@@ -37,7 +37,9 @@ struct PostCardOptions {
 };
 
 // One post in a list: the reading progress of a signed-in member, the
-// translate chip, the category, the title (a tap opens the post), where and
+// translate chip (only on a post with a translation for the reader's
+// language; one without keeps its own text whatever the list's flag), the
+// category, the title (a tap opens the post), where and
 // when a story happened, optionally the body and the author, the dates and
 // the counts. Built without waiting for anything; the progress bar fills in
 // when its lookup answers.
@@ -77,6 +79,10 @@ private:
     void addFooter();
     void showProgress();
     void retranslate();
+    // Whether a translation into the reader's language is stored.
+    bool translatable() const;
+    // The list's flag as this post can follow it.
+    bool showsTranslation() const { return options_.translate && translatable(); }
 
     AnyPost post_;
     PostCardOptions options_;

@@ -34,7 +34,7 @@ OverlayLayer* ReportButton::confirm()
     OverlayLayer* layer = OverlayStack::of(this).showDialog(panel, false);
     connect(cancel, &QPushButton::clicked, layer, [layer] { layer->finish(cancelled); });
     connect(report, &QPushButton::clicked, layer, [layer] { layer->finish(confirmed); });
-    cancel->setFocus();
+    layer->setSafeButton(cancel);
     return layer;
 }
 
@@ -64,10 +64,10 @@ QCoro::Task<> ReportButton::report()
         const QVariant counted = co_await reasons->result();
         if (!self || counted.toString() != ReportReasonsDialog::reported)
             co_return;
-        MessageBars::of(this).showPlain(i18n("general.somethingReported", i18n("posts.post")));
+        MessageBars::of(this).showSuccess(i18n("general.somethingReported", i18n("posts.post")));
     } catch (const std::exception& failure) {
         if (self)
-            MessageBars::of(self).showPlain(FailureMessage::of(failure));
+            MessageBars::of(self).showFailure(FailureMessage::of(failure));
     }
 }
 

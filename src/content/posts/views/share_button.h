@@ -4,12 +4,18 @@
 
 namespace oravel {
 
-// Sharing a post: the share icon, labelled `buttons.share`. Pressing it does
-// nothing yet.
+// Sharing a post: the share icon, labelled `buttons.share`. Pressing it
+// copies the post's address on the community site to the clipboard and says
+// so in a message bar.
 class ShareButton : public ActionButton {
     Q_OBJECT
 public:
-    explicit ShareButton(QWidget* parent = nullptr);
+    explicit ShareButton(QString postId, QWidget* parent = nullptr);
+
+private:
+    void share();
+
+    QString postId_;
 };
 
 }  // namespace oravel
