@@ -11,6 +11,7 @@
 #include "content/posts/forms/post_form_for_stories.h"
 #include "content/posts/pages/floating_action_button_widget.h"
 #include "content/posts/pages/my_posts_page.h"
+#include "content/posts/views/first_story_invitation.h"
 #include "content/posts/pages/post_stream.h"
 #include "content/posts/pages/post_stream_page.h"
 #include "content/posts/views/author.h"
@@ -226,7 +227,10 @@ TEST_F(MyPostsPageTest, WithNoPostsItInvitesAFirstStoryOrAsksToCheckTheInternet)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitUntil([&] { return page->bodyKind() == PostList::State::Empty; }));
     // The invitation names the button by its label, wherever the window puts it.
-    const QString invitation = qobject_cast<QLabel*>(page->shownView())->text();
+    auto* shown = qobject_cast<FirstStoryInvitation*>(page->shownView());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->writeButton(), nullptr) << "the floating button is there already";
+    const QString invitation = shown->label()->text();
     EXPECT_EQ(invitation, i18n("posts.yourFirstStory", i18n("posts.fabForStory")));
     EXPECT_TRUE(invitation.contains(page->storyButton()->accessibleName())) << invitation.toStdString();
     EXPECT_FALSE(invitation.contains(QStringLiteral("below")));

@@ -2,6 +2,7 @@
 
 #include "app/routes.h"
 #include "content/posts/pages/post_stream.h"
+#include "content/posts/views/first_story_invitation.h"
 #include "content/posts/views/post_card.h"
 #include "platform/l10n/localization.h"
 #include "user_profiles/pages/public_user_profile_page.h"
@@ -9,6 +10,7 @@
 #include "test_support.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimeZone>
 
@@ -93,6 +95,25 @@ TEST_F(PublicProfile, MemberWithoutPostsShowsTheHeaderAndTheNoPostsLine)
     auto* none = qobject_cast<QLabel*>(page->shownView());
     ASSERT_TRUE(none);
     EXPECT_EQ(none->text(), i18n("userProfile.noPosts", QStringLiteral("Night Owl")));
+}
+
+// A new member on their own page was told only that they had published
+// nothing; they are shown how to start.
+TEST_F(PublicProfile, AMemberWithoutPostsOnTheirOwnPageIsInvitedToWriteAStory)
+{
+    const QString uid = signedInMember(QStringLiteral("new@example.org"), QStringLiteral("New.Member"), QStringLiteral("New Member"));
+    PublicUserProfilePage* page = open(UserProfileSnippet{QStringLiteral("new.member"), QStringLiteral("New Member"), uid});
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->list()->state() == PostList::State::Empty; }, 10000));
+    auto* invitation = qobject_cast<FirstStoryInvitation*>(page->shownView());
+    ASSERT_TRUE(invitation);
+    EXPECT_EQ(invitation->label()->text(), i18n("posts.yourFirstStory", i18n("posts.fabForStory")));
+    ASSERT_TRUE(invitation->writeButton());
+    EXPECT_EQ(invitation->writeButton()->accessibleName(), i18n("posts.fabForStory"));
+    EXPECT_EQ(invitation->writeButton()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    invitation->writeButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return router().location() == QStringLiteral("/post-form-for-stories"); }))
+        << router().location().toStdString();
 }
 
 TEST_F(PublicProfile, WithoutAMemberSaysSo)

@@ -2,12 +2,15 @@
 
 #include "content/models/failure_message.h"
 #include "content/posts/pages/post_stream.h"
+#include "content/posts/views/first_story_invitation.h"
 #include "content/views/check_internet.h"
 #include "content/views/is_fetching.h"
 #include "content/views/query_error.h"
 #include "helpers/fire_and_forget.h"
+#include "platform/backend/account_service.h"
 #include "platform/l10n/localization.h"
 #include "platform/log/named_logger.h"
+#include "platform/system/plugin_registry.h"
 #include "theme/display_preferences.h"
 #include "theme/style_roles.h"
 #include "theme/theme_tokens.h"
@@ -109,6 +112,12 @@ QWidget* PublicUserProfilePage::buildHeader()
     return header_;
 }
 
+bool PublicUserProfilePage::viewerIsThisMember() const
+{
+    const auto* accounts = PluginRegistry::global().find<AccountService>();
+    return user_ && accounts && accounts->currentUser() && accounts->currentUser()->uid == user_->id;
+}
+
 QWidget* PublicUserProfilePage::shownView() const
 {
     return host_->currentWidget();
@@ -141,6 +150,11 @@ void PublicUserProfilePage::render()
         showView(new CheckInternet(list_->isConnected(), list_->connectivity()));
         return;
     case PostList::State::Empty: {
+        // Members looking at their own page are told how to fill it.
+        if (viewerIsThisMember()) {
+            showView(new FirstStoryInvitation(FirstStoryInvitation::Button::Shown));
+            return;
+        }
         auto* none = new QLabel(i18n("userProfile.noPosts", user_->displayName));
         none->setObjectName(QStringLiteral("noPosts"));
         none->setAlignment(Qt::AlignCenter);

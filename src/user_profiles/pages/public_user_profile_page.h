@@ -49,6 +49,7 @@ private:
     void updateUserPostsCount();
     QCoro::Task<> countPosts();
     void showView(QWidget* view);
+    bool viewerIsThisMember() const;
     void retranslate();
 
     std::optional<UserProfileSnippet> user_;

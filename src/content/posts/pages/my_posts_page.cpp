@@ -5,6 +5,7 @@
 #include "content/posts/models/post_store.h"
 #include "content/posts/pages/floating_action_button_widget.h"
 #include "content/posts/pages/post_stream.h"
+#include "content/posts/views/first_story_invitation.h"
 #include "content/views/check_internet.h"
 #include "content/views/is_fetching.h"
 #include "content/views/query_error.h"
@@ -29,7 +30,6 @@ namespace oravel {
 namespace {
 
 constexpr int fabMargin = 16;
-constexpr int wideMargin = 48;
 
 std::optional<QString> signedInUid()
 {
@@ -37,13 +37,6 @@ std::optional<QString> signedInUid()
     if (!accounts || !accounts->currentUser())
         return std::nullopt;
     return accounts->currentUser()->uid;
-}
-
-// Names the button by its label: where it sits depends on the window and
-// the script's direction.
-QString firstStoryInvitation()
-{
-    return i18n("posts.yourFirstStory", i18n("posts.fabForStory"));
 }
 
 void openInSheet(QWidget* context, QWidget* form)
@@ -248,12 +241,8 @@ QWidget* MyPostsPage::buildStatusView(PostList::State state) const
     case PostList::State::List:
         break;
     }
-    auto* label = new QLabel(firstStoryInvitation());
-    label->setObjectName(QStringLiteral("yourFirstStory"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setContentsMargins(wideMargin, wideMargin, wideMargin, wideMargin);
-    return label;
+    // The story button floats over the page already.
+    return new FirstStoryInvitation(FirstStoryInvitation::Button::Omitted);
 }
 
 void MyPostsPage::dropStatusView()
@@ -273,8 +262,6 @@ void MyPostsPage::changeEvent(QEvent* event)
         if (heading_)
             heading_->setText(i18n("tabs.myPosts"));
         showCount();
-        if (statusView_ && statusView_->objectName() == QStringLiteral("yourFirstStory"))
-            static_cast<QLabel*>(statusView_)->setText(firstStoryInvitation());
     }
     if (event->type() == QEvent::LayoutDirectionChange)
         placeButtons();
