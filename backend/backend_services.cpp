@@ -112,7 +112,7 @@ HttpResponse BackendServices::operatorPage(const HttpRequest& request, bool mail
                                    QStringLiteral("<h1>Not allowed</h1><p>This page needs the operator key kept in the "
                                                   "data folder's file operator.key.</p>"),
                                    403));
-  if (mailbox) return fromPage(MailboxPage::render(outbox_->list()));
+  if (mailbox) return fromPage(MailboxPage::render(outbox_->list(), QUrl(identity_->actionBaseUrl() + QLatin1String(ActionPages::kPath))));
   const int number = request.query.value(QStringLiteral("page")).toInt();
   return fromPage(reports_->page(number, [this](int other) { return reportsPath() + QStringLiteral("&page=%1").arg(other); }));
 }

@@ -67,6 +67,8 @@ class IdentityService : public IdTokenVerifier {
   void setClock(Clock clock);
   // Where the action pages are reached, once the server knows its port.
   void setPublicBaseUrl(const QString& url);
+  // Where the account links it mails lead (the public base URL).
+  QString actionBaseUrl() const;
   const AccountSettings& settings() const { return settings_; }
 
  private:
@@ -90,7 +92,6 @@ class IdentityService : public IdTokenVerifier {
   // Tells the address an account left how to take the change back.
   void mailEmailChanged(const Account& account, const QString& previousEmail);
   EmailRecovery requireRecovery(const QString& code) const;
-  QString actionBaseUrl() const;
   qint64 now() const;
   void limitCodeMails(const QString& uid, const QString& kind);
   QJsonObject applyVerification(const QString& code);

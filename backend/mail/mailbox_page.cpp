@@ -1,10 +1,28 @@
 #include "backend/mail/mailbox_page.h"
 
+#include <QRegularExpression>
+
 #include "backend/mail/html_text.h"
 
 namespace oravel::backend {
 
-HtmlPage MailboxPage::render(const QList<MailMessage>& messages) {
+namespace {
+
+bool isLoopback(const QString& host) {
+  return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1");
+}
+
+QString withCurrentAccountLinks(const QString& body, const QUrl& accountPagesUrl) {
+  if (!isLoopback(accountPagesUrl.host()) || accountPagesUrl.path().isEmpty()) return body;
+  const QRegularExpression earlier(QStringLiteral(R"(http://(?:127\.0\.0\.1|localhost|\[::1\]):\d{1,5}(?=%1\?))")
+                                       .arg(QRegularExpression::escape(accountPagesUrl.path())));
+  QString relinked = body;
+  return relinked.replace(earlier, accountPagesUrl.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::StripTrailingSlash));
+}
+
+}  // namespace
+
+HtmlPage MailboxPage::render(const QList<MailMessage>& messages, const QUrl& accountPagesUrl) {
   QString body = QStringLiteral("<h1>Mailbox</h1><p id=\"count\">%1 message(s), newest first.</p>").arg(messages.size());
   for (const MailMessage& m : messages) {
     body += QStringLiteral(
@@ -16,7 +34,7 @@ HtmlPage MailboxPage::render(const QList<MailMessage>& messages) {
                      m.replyTo.isEmpty() ? QString()
                                          : QStringLiteral("<dt>Reply-To</dt><dd class=\"reply-to\">%1</dd>")
                                                .arg(HtmlText::escape(m.replyTo)),
-                     HtmlText::escape(m.date.toUTC().toString(Qt::ISODate)), HtmlText::linkified(m.body));
+                     HtmlText::escape(m.date.toUTC().toString(Qt::ISODate)), HtmlText::linkified(withCurrentAccountLinks(m.body, accountPagesUrl)));
   }
   return HtmlText::page(QStringLiteral("Mailbox"), body);
 }

@@ -151,6 +151,33 @@ TEST(OutboxTest, MailboxPageEscapesAndLinks) {
   EXPECT_TRUE(html.contains("<a href=\"https://example.org/a?b=c&amp;d=\">"));
 }
 
+// The embedded backend takes another port when its own is taken: links it
+// mailed before then lead to this run's account pages in the mailbox.
+TEST(OutboxTest, MailboxPageLeadsEarlierLoopbackAccountLinksToThisRun) {
+  struct Case {
+    const char* base;
+    const char* link;
+    const char* shown;
+  } cases[] = {
+      {"http://127.0.0.1:5555", "http://127.0.0.1:41234/__/auth/action?mode=verifyEmail&oobCode=c1",
+       "http://127.0.0.1:5555/__/auth/action?mode=verifyEmail&amp;oobCode=c1"},
+      {"http://127.0.0.1:5555", "http://localhost:41234/__/auth/action?mode=resetPassword&oobCode=c2",
+       "http://127.0.0.1:5555/__/auth/action?mode=resetPassword&amp;oobCode=c2"},
+      // Other pages, other hosts and a server with a public address keep their links.
+      {"http://127.0.0.1:5555", "http://127.0.0.1:41234/mailbox?key=k", "http://127.0.0.1:41234/mailbox?key=k"},
+      {"http://127.0.0.1:5555", "http://evil.example:41234/__/auth/action?mode=x", "http://evil.example:41234/__/auth/action?mode=x"},
+      {"https://community.example", "http://127.0.0.1:41234/__/auth/action?mode=verifyEmail&oobCode=c1",
+       "http://127.0.0.1:41234/__/auth/action?mode=verifyEmail&amp;oobCode=c1"},
+  };
+  for (const Case& c : cases) {
+    MailMessage m = sample();
+    m.body = QStringLiteral("Open %1 to go on.").arg(QLatin1String(c.link));
+    m.date = QDateTime::currentDateTimeUtc();
+    const QByteArray html = MailboxPage::render({m}, QUrl(QLatin1String(c.base) + QLatin1String("/__/auth/action"))).html;
+    EXPECT_TRUE(html.contains(QByteArray("<a href=\"") + c.shown + "\">")) << c.base << " " << c.link << "\n" << html.toStdString();
+  }
+}
+
 TEST(SmtpClientTest, NeverSendsCredentialsInTheClearToAnotherHost) {
   SmtpSettings settings;
   settings.host = QStringLiteral("192.0.2.1");
