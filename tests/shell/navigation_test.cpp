@@ -7,11 +7,13 @@
 #include "content/posts/pages/my_posts_page.h"
 #include "platform/l10n/localization.h"
 #include "views/overlay_stack.h"
+#include "views/popup_menu.h"
 #include "views/top_bar.h"
 #include "views/tabs.h"
 
 #include "test_support.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -50,6 +52,49 @@ TEST_F(NavigationTest, BackKeysCloseTheTopOverlayThenThePushedPage)
         QTest::keyClick(home, k.key, k.modifiers);
         EXPECT_EQ(router().currentPage(), home) << k.name;
     }
+}
+
+// Clicks where a user would: on whatever lies on top at the centre of
+// `target`, as the window system delivers it, and expects that to be
+// `target`, not something left over above it.
+void clickAsAUser(QWidget* target)
+{
+    QWidget* window = target->window();
+    const QPoint at = target->mapTo(window, target->rect().center());
+    QWidget* hit = window->childAt(at);
+    ASSERT_TRUE(hit == target || target->isAncestorOf(hit))
+        << "covered by " << (hit ? hit->metaObject()->className() : "nothing") << " "
+        << (hit ? hit->objectName().toStdString() : std::string());
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, at));
+}
+
+// A member reported that after going back from the profile with Escape the
+// first click on "My posts" did nothing.
+TEST_F(NavigationTest, AfterEscapeFromTheProfileTheFirstTabClickCounts)
+{
+    signIn(QStringLiteral("mulder"));
+    router().go(Routes::home());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* tabs = qobject_cast<Tabs*>(router().currentPage());
+    ASSERT_NE(tabs, nullptr);
+    TopBar* bar = tabs->page(Tabs::Tab::Posts)->findChild<TopBar*>();
+    ASSERT_NE(bar, nullptr);
+    PopupMenu* menu = bar->openMenu();
+    ASSERT_NE(menu, nullptr);
+    auto* profile = menu->findChild<QPushButton*>(QStringLiteral("topBarProfile"));
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return profile->isVisible(); }));
+    clickAsAUser(profile);
+    ASSERT_TRUE(waitUntil([&] { return router().location() == QStringLiteral("/private-profile"); }));
+
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return router().currentPage() == tabs && tabs->isVisible(); }));
+    EXPECT_EQ(app->overlays().count(), 0);
+    clickAsAUser(tabs->tabButton(Tabs::Tab::MyPosts));
+    EXPECT_EQ(tabs->currentTab(), Tabs::Tab::MyPosts);
+    EXPECT_TRUE(tabs->page(Tabs::Tab::MyPosts)->isVisible());
 }
 
 TEST_F(NavigationTest, GoToHomeReturnsToTheHomePageTheReaderLeft)
