@@ -25,10 +25,6 @@ CONTEXTS = {pyatspi.ROLE_PANEL, pyatspi.ROLE_GROUPING, pyatspi.ROLE_SECTION,
             pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_DIALOG, pyatspi.ROLE_PAGE_TAB_LIST}
 
 
-# The chip on every post card, in English: translate, or back to the original.
-CARD_CHIPS = {"translate": "Translate", "untranslate": "Show original"}
-
-
 class StepFailed(Exception):
     pass
 
@@ -252,13 +248,11 @@ class App:
         """Groups of controls; Qt hands a group to the bus as a panel."""
         return [n for n in self.nodes() if n.getRole() in (pyatspi.ROLE_PANEL, pyatspi.ROLE_GROUPING)]
 
-    def cards(self, *chips):
+    def cards(self):
         """The post cards a reader reaches, top to bottom: groups named by
-        their titles, each with its translate chip (named in English unless
-        other names are given)."""
-        chips = set(chips or CARD_CHIPS.values())
+        their titles (a card's title label carries the group's name)."""
         return [n for n in self.groups()
-                if n.name and any(c.getRole() == pyatspi.ROLE_PUSH_BUTTON and c.name in chips for c in walk(n))]
+                if n.name and any(c.getRole() == pyatspi.ROLE_LABEL and c.name == n.name for c in children(n))]
 
     def screenshot(self, label):
         os.makedirs(self.artifacts, exist_ok=True)

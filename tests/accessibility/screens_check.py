@@ -58,7 +58,7 @@ def arabic_screens(binary, server, artifacts, faults):
         step = app.at("Arabic home list")
         app.find(ROLE.ROLE_PAGE_TAB, ar["tabs.posts"], step)
         app.find(ROLE.ROLE_PAGE_TAB, ar["tabs.myPosts"], step)
-        app.wait_for(lambda: app.cards(ar["buttons.translate"], ar["buttons.untranslate"]), step + ": the cards")
+        app.wait_for(lambda: app.cards(), step + ": the cards")
         check_screen(app, "ar-home", faults)
         faults.extend(english_left_in(app, "ar-home", ar, en))
 

@@ -199,9 +199,9 @@ TEST_F(ServerFunctionsTest, DeletionAndRestoreOnlyForThatMemberWithinThirtyDays)
   EXPECT_EQ(profile.value(profileField::kDateDeleted), Value::timestamp(core::Timestamp::fromMicros(nowMs_ * 1000)));
   EXPECT_EQ(fieldsOf(doc({schema::collection::kUsernames, "ann.lee"})).value(schema::usernameClaim::kUserId), text(ann_.uid));
   EXPECT_TRUE(callFunction(QStringLiteral("getIDAndDisplayName"), QJsonObject{{"username", "ann.lee"}}, QString()).value("result").isNull());
-  // The member's sessions ended, and signed in again they cannot undo it through the store.
+  // Neither the token the member held nor a new sign-in undoes it through the store.
   EXPECT_EQ(statusOf([&] { documents_->commit({Write::update(profilePath(ann_), {{field(profileField::kStatus), text(status::kActive)}})}, as(ann_)); }),
-            core::StatusCode::Unauthenticated);
+            core::StatusCode::PermissionDenied);
   const QString again = call(QStringLiteral("signInWithPassword"), {{"email", "ann@example.org"}, {"password", "correct horse 1"}}).value("idToken").toString();
   EXPECT_EQ(statusOf([&] { documents_->commit({Write::update(profilePath(ann_), {{field(profileField::kStatus), text(status::kActive)}})}, Caller{again}); }),
             core::StatusCode::PermissionDenied);

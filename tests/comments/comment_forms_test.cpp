@@ -137,8 +137,10 @@ TEST_F(CommentFormsTest, SendingAResponseStoresItSignedAndClearsTheDraft)
     EXPECT_EQ(response.datePublished.time().msec(), 0);
     EXPECT_EQ(stored.first().fields.value(QStringLiteral("attribution")).toString(),
               QStringLiteral("This comment by @bo released under CC BY 4.0."));
-    EXPECT_TRUE(waitUntil([&] { return !services->preferences().contains(responseDraft); }));
-    EXPECT_EQ(form->field()->text(), QString());
+    // The response is stored before the form hears back; the draft may
+    // never have been written (its save waits for a pause in typing).
+    EXPECT_TRUE(waitUntil([&] { return form->field()->text().isEmpty(); })) << form->field()->text().toStdString();
+    EXPECT_FALSE(services->preferences().contains(responseDraft));
     EXPECT_EQ(app_->router().currentPage(), page) << "the form stays open";
     EXPECT_TRUE(waitUntil([&] { return page->responses()->list().items().size() == 1; })) << "and the list shows it";
 }

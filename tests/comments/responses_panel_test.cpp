@@ -198,7 +198,8 @@ TEST_F(ResponsesPanelTest, ChangedResponsesKeepTheirRowsAndTheReadersViewWhileAC
             {{"status", Value::string("hidden")}, {"statusContext", Value::string("toxicity")}});
     ASSERT_TRUE(waitUntil([&] { return first && !first->detail()->isShown(); })) << "the collapse shows live";
     EXPECT_EQ(first->detail()->collapsedLine()->text(),
-              i18n("responses.responseCollapsedFor") + QStringLiteral(": toxicity."));
+              i18n("responses.responseCollapsedFor") + QStringLiteral(": ") + i18n("collapseReasons.toxicity") +
+                  QStringLiteral("."));
     EXPECT_EQ(first->responseDetail()->replyLink(), nullptr);
 }
 
