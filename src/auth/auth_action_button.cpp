@@ -74,12 +74,13 @@ void AuthActionButton::changeEvent(QEvent* event)
 }
 
 // Disabled, the button is no button to look at: no fill, the pointer an
-// arrow, and its words in the page's text colour, read as a line of text.
+// arrow, and its words in the disabled colour, fainter than the page's text
+// yet at 3:1 or more, which large words need.
 void AuthActionButton::restyle()
 {
     const ThemeTokens& tokens = Theme::tokens();
     const bool enabled = isEnabled();
-    const QColor ink = enabled ? tokens.onPrimary : tokens.onSurface;
+    const QColor ink = enabled ? tokens.onPrimary : tokens.outline;
     const QString sheet = enabled ? QString() : QStringLiteral("QPushButton { background: transparent; border: none; }");
     if (styleSheet() != sheet)
         setStyleSheet(sheet);

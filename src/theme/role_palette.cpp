@@ -20,13 +20,12 @@ constexpr std::array<QPalette::ColorGroup, 2> liveGroups{QPalette::Active, QPale
 
 void setForeground(QPalette& p, const QColor& color)
 {
+    // The disabled group keeps the application palette's disabled colour,
+    // which reads on every surface; a faded copy of a light label (a filled
+    // button's) would vanish once the fill is gone.
     for (auto group : liveGroups)
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             p.setColor(group, role, color);
-    QColor disabled = color;
-    disabled.setAlpha(110);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, disabled);
 }
 
 void setFill(QPalette& p, const QColor& color)

@@ -57,14 +57,18 @@ QString weighted(int weight)
     return QStringLiteral("font-family: %1; font-weight: %2;").arg(Fonts::cssFamilies(Fonts::poppins, weight)).arg(weight);
 }
 
-// Under the pointer a button takes the named palette role.
+// Under the pointer a button takes the named palette role. Disabled, it
+// loses its fill and outline, so it no longer looks like something to press;
+// its label takes the palette's disabled colour, which still reads at 3:1.
 QString buttonRule(ButtonRole buttonRole, const ButtonShape& b, const QString& extra, const QString& hover)
 {
     const QString role = roleName(buttonRole);
     return QStringLiteral(
                "QPushButton[buttonRole=\"%1\"], QToolButton[buttonRole=\"%1\"] { "
                "padding: %2px %3px; border: none; border-radius: %4px; %5 }\n"
-               "QPushButton[buttonRole=\"%1\"]:hover, QToolButton[buttonRole=\"%1\"]:hover { background: palette(%6); }")
+               "QPushButton[buttonRole=\"%1\"]:hover, QToolButton[buttonRole=\"%1\"]:hover { background: palette(%6); }\n"
+               "QPushButton[buttonRole=\"%1\"]:disabled, QToolButton[buttonRole=\"%1\"]:disabled { "
+               "background: transparent; border-color: transparent; }")
         .arg(role)
         .arg(b.padding / 2 + 2)
         .arg(b.padding)

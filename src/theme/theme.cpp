@@ -2,6 +2,7 @@
 
 #include "theme/display_preferences.h"
 #include "theme/fonts.h"
+#include "theme/indicator_style.h"
 #include "theme/role_palette.h"
 #include "theme/style_sheet.h"
 
@@ -38,7 +39,7 @@ QPalette Theme::palette(const ThemeTokens& t)
         p.setColor(group, QPalette::Link, t.link);
         p.setColor(group, QPalette::ToolTipBase, t.popupMenuBackground);
         p.setColor(group, QPalette::ToolTipText, text);
-        p.setColor(group, QPalette::PlaceholderText, t.role(TextRole::LabelSmall).color);
+        p.setColor(group, QPalette::PlaceholderText, t.placeholderText);
         // Roles the style sheet names for fills, states and borders.
         p.setColor(group, QPalette::Button, t.raisedButton.background);
         p.setColor(group, QPalette::Light, t.outlinedButton.background.lighter(112));
@@ -50,10 +51,10 @@ QPalette Theme::palette(const ThemeTokens& t)
         p.setColor(group, QPalette::BrightText, t.messageBarBackground);
         p.setColor(group, QPalette::LinkVisited, t.popupMenuBackground);
     }
-    QColor disabled = text;
-    disabled.setAlpha(110);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, disabled);
+    // Disabled text keeps 3:1 on every surface; a faded copy of the text
+    // colour fell under it.
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText})
+        p.setColor(QPalette::Disabled, role, t.outline);
     return p;
 }
 
@@ -62,6 +63,7 @@ void Theme::apply(const ThemeTokens& tokens)
     current_ = &tokens;
     applied_ = true;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        IndicatorStyle::install();
         // Text without a role: regular Poppins at the controls' size.
         const QFont font = Fonts::font({TypeSize::control, QFont::Normal, 0, tokens.onSurface});
         // Both themes share the font; setting it again would send every

@@ -8,8 +8,9 @@ namespace oravel {
 
 // The theme in force for the whole application: applies a theme's tokens
 // through the application palette and each widget's palette (RolePalette),
-// over the one style sheet, which is the same in both themes; then tells
-// self-painting widgets (icons, logo) to repaint.
+// over the one style sheet, which is the same in both themes, and the
+// indicators IndicatorStyle draws; then tells self-painting widgets (icons,
+// logo) to repaint.
 class Theme : public QObject {
     Q_OBJECT
 public:

@@ -54,7 +54,12 @@ ThemeTokens buildLight()
     t.card = grayColors[6];
     t.surface = grayColors[6];
     t.onSurface = blackColors[3];
-    t.outline = grayColors[3];
+    // grayColors[3] drew edges at 1.9:1 on the page, grayColors[2] would at
+    // 2.8:1; this one reaches 3.5:1 there and more on the lighter surfaces.
+    t.outline = grayColors[1];
+    // Between the field (4.7:1) and the typed text, which reads at 6.1:1
+    // (bold body) or 9.4:1, so a hint never looks typed.
+    t.placeholderText = hsl(240, 0.05, 0.28);
     // Darker shades of redColors[1] and yellowColors[0], which read at under
     // 4:1 on the page background.
     t.error = hsl(0, 0.87, 0.24);
@@ -116,7 +121,11 @@ ThemeTokens buildDark()
     t.card = blackColors[5];
     t.surface = blackColors[6];
     t.onSurface = whiteColors[4];
-    t.outline = grayColors[2];
+    // grayColors[2] drew edges at 2.5:1 to 2.7:1; this one reaches 3.7:1 on
+    // every dark surface.
+    t.outline = grayColors[3];
+    // 6.3:1 on the field, where typed text reads at 11:1 or more.
+    t.placeholderText = whiteColors[1];
     t.error = redColors[2];
     t.link = yellowColors[1];
     t.scrim = QColor(0, 0, 0, 150);

@@ -64,7 +64,9 @@ struct ThemeTokens {
     QColor card;                       // cards and text fields
     QColor surface;                    // tab bar and sliding-panel background
     QColor onSurface;                  // default text and icon colour where no role says otherwise
-    QColor outline;                    // dividers, input and drop-down borders
+    QColor outline;                    // edges of fields and drop-downs, and disabled check boxes, radio
+                                       // buttons and labels: 3:1 or more on every surface
+    QColor placeholderText;            // the hint in an empty field: fainter than typed text, 4.5:1 on the field
     QColor error;                      // error texts and destructive actions
     QColor link;                       // tappable link spans in post and comment bodies
     QColor scrim;                      // shade behind modal overlays

@@ -95,7 +95,7 @@ TEST_F(VerifyEmail, SendsTheMailAndAllowsAResendAfterThePause)
 }
 
 // The waiting page says where mail goes when the backend runs in the app,
-// and its disabled "Check your inbox" reads as text, not as a button.
+// and its disabled "Check your inbox" reads as faint text, not as a button.
 TEST_F(VerifyEmail, TheWaitingPageShowsTheLocalMailboxAndADisabledButtonLooksLikeText)
 {
     if (isExternal())
@@ -122,7 +122,10 @@ TEST_F(VerifyEmail, TheWaitingPageShowsTheLocalMailboxAndADisabledButtonLooksLik
     words->ensurePolished();
     const QColor ink = words->palette().color(QPalette::WindowText);
     EXPECT_EQ(ink.alpha(), 255);
-    EXPECT_GE(ContrastRatio::between(ink, page_), 4.5);
+    // Large words: 3:1 keeps them legible; fainter than the page's text,
+    // they read as switched off.
+    EXPECT_GE(ContrastRatio::between(ink, page_), Contrast::largeText);
+    EXPECT_LT(ContrastRatio::between(ink, page_), ContrastRatio::between(Theme::tokens().onSurface, page_));
 }
 
 // The embedded backend keeps its port in its data folder, so links mailed by

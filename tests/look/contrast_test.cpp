@@ -83,6 +83,7 @@ const std::vector<Placement>& placements()
         {"error text on a card", token(&ThemeTokens::error), token(&ThemeTokens::card), 14},
         {"title large on the page", text(TextRole::TitleLarge), token(&ThemeTokens::background), 18},
         {"small body text on the page", text(TextRole::BodySmall), token(&ThemeTokens::background), 14},
+        {"placeholder in a field", token(&ThemeTokens::placeholderText), token(&ThemeTokens::card), 14},
     };
     return list;
 }
@@ -109,6 +110,30 @@ TEST(Contrast, FocusRingStandsOutFromEverySurface)
             EXPECT_GE(ContrastRatio::between(theme->focusRing, theme->*ground), Contrast::largeText)
                 << (theme->dark ? "dark " : "light ") << (theme->*ground).name().toStdString();
         }
+    }
+}
+
+// Edges of fields and drop-downs, and disabled check boxes, radio buttons
+// and labels, all drawn in the outline colour.
+TEST(Contrast, ControlEdgesStandOutFromEverySurface)
+{
+    for (const ThemeTokens* theme : {&lightThemeData(), &darkThemeData()}) {
+        for (QColor ThemeTokens::*ground : {&ThemeTokens::background, &ThemeTokens::card, &ThemeTokens::canvas, &ThemeTokens::surface}) {
+            EXPECT_GE(ContrastRatio::between(theme->outline, theme->*ground), Contrast::largeText)
+                << (theme->dark ? "dark " : "light ") << (theme->*ground).name().toStdString();
+        }
+    }
+}
+
+// A hint never looks typed: the text typed into a field reads a quarter
+// stronger than the hint at least, in the response field's bold body style
+// as in plain fields.
+TEST(Contrast, TypedTextReadsStrongerThanTheHint)
+{
+    for (const ThemeTokens* theme : {&lightThemeData(), &darkThemeData()}) {
+        const double hint = ContrastRatio::between(theme->placeholderText, theme->card);
+        for (const QColor& typed : {theme->onSurface, theme->role(TextRole::BodyLarge).color})
+            EXPECT_GE(ContrastRatio::between(typed, theme->card), 1.25 * hint) << (theme->dark ? "dark " : "light ") << typed.name().toStdString();
     }
 }
 

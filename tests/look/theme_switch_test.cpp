@@ -227,11 +227,9 @@ TEST_F(ThemeSwitch, StatesDrawnAfterTheSwitchUseTheNewTheme)
         const QImage hovered = renderedArea(&root_, outlined_);
         pointAt(outlined_, false);
         EXPECT_EQ(name(hovered.pixelColor(4, outlined_->height() / 2)), name(t.outlinedButton.background.lighter(112)));
-        // A disabled button's label fades in the new theme's text colour.
+        // A disabled button's label takes the new theme's disabled colour.
         outlined_->setEnabled(false);
-        QColor faded = t.outlinedButton.text;
-        faded.setAlpha(110);
-        EXPECT_EQ(outlined_->palette().color(QPalette::Disabled, QPalette::ButtonText).rgba(), faded.rgba());
+        EXPECT_EQ(outlined_->palette().color(QPalette::Disabled, QPalette::ButtonText).rgba(), t.outline.rgba());
         outlined_->setEnabled(true);
     });
 }
