@@ -147,6 +147,10 @@ int BackendServer::start(const QString& host, int port) {
   return port_;
 }
 
+ConnectionReactor::WaitCounts BackendServer::waitCounts() const {
+  return listener_ ? listener_->waitCounts() : ConnectionReactor::WaitCounts{};
+}
+
 void BackendServer::stop() {
   if (!listener_) return;
   // Long polls answer at once, idle kept-alive connections close at once,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/accounts/client_origin.h"
+#include "backend/connection_reactor.h"
 #include "backend/http_exchange.h"
 #include "backend/listener_limits.h"
 
@@ -43,6 +44,8 @@ class BackendServer {
   // Stops accepting, ends pending long polls and waits for the threads.
   void stop();
   int port() const { return port_; }
+  // How the long waits have fared since the start (for diagnostics and tests).
+  ConnectionReactor::WaitCounts waitCounts() const;
   // Reverse proxies whose forwarded client address is believed. Call before start.
   void setTrustedProxies(const QStringList& proxies) { origins_ = ClientOrigin(proxies); }
   // Caps per client and timings of the listener; takes effect at the next start.

@@ -1,5 +1,7 @@
 #include "backend/backend_services.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QLoggingCategory>
 
@@ -22,6 +24,13 @@ Q_LOGGING_CATEGORY(lcBackendServices, "BackendServices")
 namespace oravel::backend {
 
 namespace {
+
+// One core is left to the request workers: a sign-in burst then takes at
+// most the others.
+int hashingThreads() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, PasswordHasher::kConcurrentHashes);
+}
 
 // Pages hold one-time codes in their address and mail in their body:
 // no framing, no scripts, no referrer, no caching.
@@ -62,7 +71,7 @@ BackendServices::BackendServices(const QString& dataDirectory, DocumentStore& st
   mail_ = std::make_unique<ContactMail>(*outbox_, *identity_, settings_.functions);
   reports_ = std::make_unique<IssueReports>(data.filePath(QStringLiteral("reports")), *outbox_, *identity_, settings_.functions);
   functions_ = std::make_unique<FunctionsApi>(*identity_, FunctionsApi::Functions{*lookup_, *replies_, *deletion_, *mail_, *reports_});
-  passwordWork_ = std::make_unique<WorkQueue>(QStringLiteral("Passwords"), PasswordHasher::kConcurrentHashes,
+  passwordWork_ = std::make_unique<WorkQueue>(QStringLiteral("Passwords"), hashingThreads(),
                                               std::max(0, settings_.passwordQueue));
   identityApi_ = std::make_unique<IdentityApi>(*identity_, passwordWork_.get());
   actionPages_ = std::make_unique<ActionPages>(*identity_);

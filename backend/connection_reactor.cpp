@@ -67,6 +67,11 @@ void ConnectionReactor::stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+ConnectionReactor::WaitCounts ConnectionReactor::waitCounts() const {
+  std::lock_guard lock(mutex_);
+  return counts_;
+}
+
 std::chrono::milliseconds ConnectionReactor::allowance(const HttpConnection& c) const {
   return c.bodyPending ? timing_.body : c.headStarted ? timing_.head : timing_.keepAlive;
 }
@@ -74,6 +79,7 @@ std::chrono::milliseconds ConnectionReactor::allowance(const HttpConnection& c) 
 void ConnectionReactor::run() {
   std::vector<std::shared_ptr<HttpConnection>> idle, parked;
   std::vector<pollfd> fds;
+  quint64 wokenByChange = 0;
   for (;;) {
     bool stopping;
     {
@@ -82,6 +88,7 @@ void ConnectionReactor::run() {
       for (auto& c : incomingParked_) parked.push_back(std::move(c));
       incoming_.clear();
       incomingParked_.clear();
+      counts_.parked = parked.size();
       stopping = stopped_;
     }
     if (stopping) break;
@@ -137,7 +144,9 @@ void ConnectionReactor::run() {
     for (size_t i = 0; i < parked.size(); ++i) {
       auto& c = parked[i];
       if ((fds[1 + idle.size() + i].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) continue;  // the client left
-      if (sequence > c->deferred->after || now >= c->deferred->until) {
+      const bool changed = sequence > c->deferred->after && (!c->deferred->concerned || c->deferred->concerned());
+      if (changed || now >= c->deferred->until) {
+        if (changed && c->deferred->after >= 0) ++wokenByChange;  // not an answer due at once
         dispatch_(std::move(c), true);
         continue;
       }
@@ -145,6 +154,10 @@ void ConnectionReactor::run() {
     }
     idle.swap(stillIdle);
     parked.swap(stillParked);
+    {
+      std::lock_guard lock(mutex_);
+      counts_ = {wokenByChange, sequence, parked.size()};
+    }
   }
   // Stopping: a request whose head is here is still served (it closes
   // after); idle connections close; every wait is answered now.

@@ -44,6 +44,13 @@ class ConnectionReactor {
   // Keeps a connection with a deferred answer until it is due. After the
   // stop the answer goes out at once, on the calling thread.
   void park(std::shared_ptr<HttpConnection> connection);
+  // How the parked waits have fared, as of the reactor's last look at them.
+  struct WaitCounts {
+    quint64 wokenByChange = 0;  // answered because a change concerned them
+    qint64 lookedAt = -1;       // the change sequence that look saw
+    size_t parked = 0;          // still waiting
+  };
+  WaitCounts waitCounts() const;
   // Closes the idle connections, sends every parked wait to be answered
   // now, and ends the thread. Dispatch must still work while this runs.
   void stop();
@@ -59,8 +66,9 @@ class ConnectionReactor {
   Dispatch dispatch_;
   int wake_ = -1;  // an eventfd
   int subscription_ = 0;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::vector<std::shared_ptr<HttpConnection>> incoming_, incomingParked_;
+  WaitCounts counts_;
   bool stopped_ = false;
   std::thread thread_;
 };

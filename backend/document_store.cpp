@@ -125,6 +125,7 @@ struct DocumentStore::WriteContext {
   const QList<core::Write>& writes;  // the whole commit, for rules that span writes
   bool generatedId = false;          // the commit is `add`'s create, with the server's id
   bool changed = false;              // whether any row was written
+  QSet<QString> touched;             // the collections of the rows written
 };
 
 DocumentStore::DocumentStore(Options options)
@@ -390,7 +391,7 @@ DocumentStore::CommitResult DocumentStore::commitWrites(const QList<core::Write>
     // Commit times strictly increase, so an update time names one state.
     const qint64 now = Timestamp::now().micros();
     const Timestamp time = Timestamp::fromMicros(std::max(now, lastCommitMicros_ + 1));
-    WriteContext ctx{transaction, caller, time, writes, generatedId};
+    WriteContext ctx{transaction, caller, time, writes, generatedId, false, {}};
     for (const auto& w : writes) result.writeResults.append(applyWrite(ctx, w, !caller.server));
     // A commit that changed nothing (no writes, or deletes of documents
     // that are not there) wakes no one.
@@ -398,8 +399,10 @@ DocumentStore::CommitResult DocumentStore::commitWrites(const QList<core::Write>
     transaction.commit();
     lastCommitMicros_ = time.micros();
     result.commitTime = time;
+    // Published under the write lock, so that commits publish in their
+    // order and the signal's history has every one of them.
+    if (ctx.changed) changes_.publish(result.sequence, ctx.touched);
   }
-  changes_.publish(result.sequence);
   return result;
 }
 
@@ -430,8 +433,7 @@ DocumentStore::WriteResult DocumentStore::applyWrite(WriteContext& ctx, const co
                               ctx.generatedId && op == Op::Create};
   if (checked) authorize(request);
   WriteApplier::checkPrecondition(write, before);
-  if (before || outcome.fields) ctx.changed = true;
-  persist(ctx.transaction, write.document, before, outcome.fields, ctx.time);
+  persist(ctx, write.document, before, outcome.fields);
   updateCountedDocument(ctx, write.document, before, outcome.fields);
   // What the rules add to an allowed write lands in the same transaction.
   if (checked && (before || outcome.fields)) {
@@ -440,9 +442,15 @@ DocumentStore::WriteResult DocumentStore::applyWrite(WriteContext& ctx, const co
   return {ctx.time, outcome.transformResults, outcome.fields, before && outcome.fields ? before->createTime : ctx.time};
 }
 
-void DocumentStore::persist(SqliteTransaction& transaction, const ResourcePath& path, const std::optional<Document>& before,
-                            const std::optional<core::ValueMap>& after, Timestamp time) {
+void DocumentStore::persist(WriteContext& ctx, const ResourcePath& path, const std::optional<Document>& before,
+                            const std::optional<core::ValueMap>& after) {
+  SqliteTransaction& transaction = ctx.transaction;
+  const Timestamp time = ctx.time;
   const QString parent = path.parent().toString(), id = path.lastSegment();
+  if (before || after) {
+    ctx.changed = true;
+    ctx.touched.insert(parent);
+  }
   if (!after) {
     if (before)
       transaction.prepare(QStringLiteral("DELETE FROM documents WHERE parent=?1 AND id=?2")).bind(1, parent).bind(2, id).exec();
@@ -476,7 +484,7 @@ void DocumentStore::updateCountedDocument(WriteContext& ctx, const ResourcePath&
   if (!target) return;  // totals live only on documents that exist
   core::ValueMap fields = target->fields;
   for (const auto& t : deltas) t.field.assign(fields, WriteApplier::transform(t, t.field.lookup(fields), ctx.time));
-  persist(ctx.transaction, *counted, target, fields, ctx.time);
+  persist(ctx, *counted, target, fields);
 }
 
 Document DocumentStore::add(const ResourcePath& collection, const core::ValueMap& fields, const Caller& caller) {

@@ -103,8 +103,8 @@ class DocumentStore {
   WriteResult applyWrite(WriteContext& ctx, const core::Write& write, bool checked);
   // Writers take the open transaction: nothing reaches the database outside one.
   qint64 advanceSequence(SqliteTransaction& transaction, core::Timestamp time);
-  void persist(SqliteTransaction& transaction, const core::ResourcePath& path, const std::optional<core::Document>& before,
-               const std::optional<core::ValueMap>& after, core::Timestamp time);
+  void persist(WriteContext& ctx, const core::ResourcePath& path, const std::optional<core::Document>& before,
+               const std::optional<core::ValueMap>& after);
   void updateCountedDocument(WriteContext& ctx, const core::ResourcePath& shard,
                              const std::optional<core::Document>& before, const std::optional<core::ValueMap>& after);
   void authorize(AccessRequest request) const;

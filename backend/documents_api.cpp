@@ -344,6 +344,26 @@ void DocumentsApi::stopWaiting() {
   store_.changes().interrupt();
 }
 
+QSet<QString> DocumentsApi::watchedCollections(const HttpRequest& request) {
+  const QStringList named = request.query.values(QStringLiteral("collection"));
+  if (named.size() > kMaxWatchedCollections)
+    throw Error::invalidArgument(QStringLiteral("A wait may name at most %1 collections").arg(kMaxWatchedCollections));
+  QSet<QString> collections;
+  for (const QString& name : named) {
+    const ResourcePath path = ResourcePath::parse(name);
+    if (!path.isCollection())
+      throw Error::invalidArgument(QStringLiteral("collection must name a collection, such as posts or posts/ID/responses"));
+    collections.insert(path.toString());
+  }
+  return collections;
+}
+
+QJsonObject DocumentsApi::sequenceAnswer(const ChangeSignal::Since& since) {
+  QJsonObject body{{"sequence", QString::number(since.sequence)}};
+  if (since.collections) body.insert("collections", QJsonArray::fromStringList(*since.collections));
+  return body;
+}
+
 QJsonValue DocumentsApi::sequence(const HttpRequest& request, std::shared_ptr<DeferredAnswer>& deferredOut) {
   const auto number = [&](const char* name, qint64 fallback) {
     if (!request.query.contains(QLatin1String(name))) return fallback;
@@ -354,29 +374,43 @@ QJsonValue DocumentsApi::sequence(const HttpRequest& request, std::shared_ptr<De
     if (!ok || v < 0) throw Error::invalidArgument(QStringLiteral("%1 must be a whole number").arg(QLatin1String(name)));
     return v;
   };
-  qint64 current = store_.changes().current();
-  if (request.query.contains("after")) {
-    const qint64 after = number("after", 0);
-    const std::chrono::seconds timeout(std::min<qint64>(number("timeout", 30), kMaxWaitSeconds));
-    if (current <= after && !stopping_ && request.mayDefer) {
-      // The server keeps the connection without a thread and answers
-      // from the change signal.
-      auto deferred = std::make_shared<DeferredAnswer>();
-      deferred->after = after;
-      deferred->until = std::chrono::steady_clock::now() + timeout;
-      deferred->answer = [this] {
-        const QJsonObject body{{"sequence", QString::number(store_.changes().current())}};
-        return HttpResponse{200, QJsonDocument(body).toJson(QJsonDocument::Compact)};
-      };
-      deferredOut = std::move(deferred);
-    } else if (current <= after && !stopping_) {
-      // A stop interrupts the wait; the mark taken before the check
-      // catches a stop that lands between the check and the wait.
-      const quint64 interruptions = store_.changes().interruptions();
-      if (!stopping_) current = store_.changes().waitAfter(after, timeout, interruptions);
-    }
+  ChangeSignal& changes = store_.changes();
+  // A wait that names collections is about them alone: it sleeps through
+  // commits to others, and its answer names those of them that changed.
+  const auto collections = std::make_shared<const QSet<QString>>(watchedCollections(request));
+  const bool scoped = !collections->isEmpty();
+  if (!request.query.contains("after")) return QJsonObject{{"sequence", QString::number(changes.current())}};
+  const qint64 after = number("after", 0);
+  const std::chrono::seconds timeout(std::min<qint64>(number("timeout", 30), kMaxWaitSeconds));
+  const auto answer = [&changes, collections, scoped, after] {
+    return scoped ? sequenceAnswer(changes.since(after, *collections))
+                  : QJsonObject{{"sequence", QString::number(changes.current())}};
+  };
+  // Whether the commits after the mark concern this wait; it remembers how
+  // far it has looked, so each later look reads only newer commits.
+  auto concerned = [&changes, collections, scoped, lookedThrough = after]() mutable {
+    if (!scoped) return changes.current() > lookedThrough;
+    const ChangeSignal::Since since = changes.since(lookedThrough, *collections);
+    lookedThrough = since.sequence;
+    return since.concerns();
+  };
+  if (stopping_ || concerned()) return answer();
+  if (request.mayDefer) {
+    // The server keeps the connection without a thread and answers
+    // from the change signal.
+    auto deferred = std::make_shared<DeferredAnswer>();
+    deferred->after = after;
+    deferred->until = std::chrono::steady_clock::now() + timeout;
+    if (scoped) deferred->concerned = std::move(concerned);
+    deferred->answer = [answer] { return HttpResponse{200, QJsonDocument(answer()).toJson(QJsonDocument::Compact)}; };
+    deferredOut = std::move(deferred);
+    return QJsonObject{};
   }
-  return QJsonObject{{"sequence", QString::number(current)}};
+  // A stop interrupts the wait; the mark taken before the check catches a
+  // stop that lands between the check and the wait.
+  const quint64 interruptions = changes.interruptions();
+  if (!stopping_) changes.waitAfter(after, timeout, interruptions, scoped ? collections.get() : nullptr);
+  return answer();
 }
 
 }  // namespace oravel::backend

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 #include <atomic>
 
 #include "backend/document_store.h"
@@ -38,6 +40,7 @@ class DocumentsApi {
   static void rejectLoneSurrogates(const QJsonValue& value);
 
   static constexpr int kMaxWaitSeconds = 60;
+  static constexpr int kMaxWatchedCollections = 100;
   // Work one request may ask for: each filter becomes SQL conditions, each
   // aggregation a count over the whole range.
   static constexpr int kMaxFilters = 100;
@@ -55,6 +58,9 @@ class DocumentsApi {
   QJsonValue runQuery(const HttpRequest& request, const Target& target);
   QJsonValue runAggregationQuery(const HttpRequest& request, const Target& target);
   QJsonValue sequence(const HttpRequest& request, std::shared_ptr<DeferredAnswer>& deferredOut);
+  // The `collection` parameters of a change wait, checked.
+  static QSet<QString> watchedCollections(const HttpRequest& request);
+  static QJsonObject sequenceAnswer(const ChangeSignal::Since& since);
 
   // Checks the client's query budget before the work; `charge` records its weight after.
   void requireBudget(const HttpRequest& request) const;

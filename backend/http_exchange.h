@@ -34,6 +34,11 @@ struct HttpResponse;
 struct DeferredAnswer {
   qint64 after = 0;
   std::chrono::steady_clock::time_point until;
+  // Asked once the sequence has passed `after`: whether the commits since
+  // concern this wait (a wait about some collections sleeps through commits
+  // to others). Unset: every commit does. Called on the thread that holds
+  // the connection, so it may keep state of its own.
+  std::function<bool()> concerned;
   std::function<HttpResponse()> answer;
   // Called once the connection has left its worker. The work calls `ready`
   // when it is done, after setting `answer` (and `after`/`until`: answer at

@@ -47,6 +47,7 @@ class HttpListener : public httplib::Server {
   // Error(RESOURCE_EXHAUSTED) when the client origin has too many waits open.
   void defer(std::shared_ptr<DeferredAnswer> answer);
 
+  ConnectionReactor::WaitCounts waitCounts() const { return reactor_->waitCounts(); }
   // Stops accepting, closes idle connections, answers parked waits and
   // waits for the requests being served.
   void stopPromptly();

@@ -5,6 +5,7 @@
 #include "platform/backend/rest_transport.h"
 #include "platform/system/user_presence.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTimer>
 #include <QUrlQuery>
@@ -30,9 +31,14 @@ ChangeFeed::~ChangeFeed()
     *alive_ = false;
 }
 
-void ChangeFeed::acquire()
+void ChangeFeed::acquire(const QString& collection)
 {
     ++listeners_;
+    ++collections_[collection];
+    // A wait already on its way would not wake for a collection it was not
+    // told about: it is abandoned, and the next one asks for this one too.
+    if (polling_ && waitGuard_ && asked_ && !asked_->contains(collection))
+        delete waitGuard_.data();
     if (isHosted()) {
         if (!hostedTimer_.isActive())
             scheduleHostedRun();
@@ -41,9 +47,12 @@ void ChangeFeed::acquire()
     }
 }
 
-void ChangeFeed::release()
+void ChangeFeed::release(const QString& collection)
 {
     listeners_ = std::max(0, listeners_ - 1);
+    const auto it = collections_.find(collection);
+    if (it != collections_.end() && --it.value() <= 0)
+        collections_.erase(it);
     if (listeners_ == 0)
         hostedTimer_.stop();
 }
@@ -51,6 +60,14 @@ void ChangeFeed::release()
 bool ChangeFeed::isHosted() const
 {
     return connection_.endpoints().changes.isEmpty();
+}
+
+std::optional<QSet<QString>> ChangeFeed::watched() const
+{
+    if (collections_.contains(QString()) || collections_.size() > maxWatchedCollections)
+        return std::nullopt;
+    const QList<QString> names = collections_.keys();
+    return QSet<QString>(names.cbegin(), names.cend());
 }
 
 void ChangeFeed::setHostedPolling(HostedPolling polling, UserPresence* presence)
@@ -122,30 +139,61 @@ QCoro::Task<> ChangeFeed::poll()
         if (changesUrl.isEmpty())
             break;  // a hosted store: polled on the clock instead
         bool failed = false;
+        QPointer<QObject> guard = new QObject(this);
+        waitGuard_ = guard;
         try {
             // The first request, and the first after a failure, answer at
-            // once; later ones wait until the store's sequence passes ours.
+            // once; later ones wait until a commit to the collections the
+            // listeners show (or any, for a listener of everything) passes
+            // our sequence.
             QUrl url = changesUrl;
+            asked_.reset();
             if (sequence_ >= 0 && !failing_) {
                 QUrlQuery query;
                 query.addQueryItem(QStringLiteral("after"), QString::number(sequence_));
                 query.addQueryItem(QStringLiteral("timeout"), QString::number(longPollWaitSeconds));
+                asked_ = watched();
+                if (asked_) {
+                    QStringList names(asked_->cbegin(), asked_->cend());
+                    names.sort();
+                    for (const QString& name : std::as_const(names))
+                        query.addQueryItem(QStringLiteral("collection"), name);
+                }
                 url.setQuery(query);
             }
-            const QJsonValue answer = co_await connection_.transport().send(RestTransport::Request::get(url));
+            RestTransport::Request request = RestTransport::Request::get(url);
+            request.abandonWith = guard;
+            const QJsonValue answer = co_await connection_.transport().send(request);
             if (!*alive)
                 co_return;
-            const qint64 sequence = answer.toObject().value(QStringLiteral("sequence")).toString().toLongLong();
+            delete guard.data();
+            const QJsonObject body = answer.toObject();
+            const qint64 sequence = body.value(QStringLiteral("sequence")).toString().toLongLong();
             const bool wasFailing = std::exchange(failing_, false);
-            // Any different number is news: a restarted backend may count anew.
+            // Any different number is news: a restarted backend may count
+            // anew. The answer to a wait about some collections names those
+            // of them that changed; without that, anything may have.
             const bool news = sequence_ >= 0 && sequence != sequence_;
+            const QJsonValue named = body.value(QStringLiteral("collections"));
+            const bool forward = sequence > sequence_;
             sequence_ = sequence;
             if (wasFailing)
                 emit reconnected();
-            if (news)
+            if (news && asked_ && forward && named.isArray()) {
+                QStringList collections;
+                for (const QJsonValue& c : named.toArray())
+                    collections.append(c.toString());
+                if (!collections.isEmpty())
+                    emit changedIn(collections);
+            } else if (news) {
                 emit changed();
+            }
         } catch (const ClientError&) {
-            failed = true;
+            if (!*alive)
+                co_return;
+            // Abandoned for a wait that asks for more: not a failure.
+            failed = !guard.isNull();
+            delete guard.data();
         }
         if (failed && *alive) {
             failing_ = true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QPointer>
 #include <QTimer>
 
@@ -34,9 +36,12 @@ public:
     explicit ChangeFeed(BackendConnection& connection, QObject* parent = nullptr);
     ~ChangeFeed() override;
 
-    // Listeners count; the feed runs only while there is at least one.
-    void acquire();
-    void release();
+    // Listeners count; the feed runs only while there is at least one. A
+    // listener names the collection it shows ("posts", "posts/ID/responses"),
+    // or none to hear of every change. Against the local backend the wait
+    // then wakes only for commits to the named collections.
+    void acquire(const QString& collection = {});
+    void release(const QString& collection = {});
     bool isRunning() const { return listeners_ > 0; }
     qint64 lastSequence() const { return sequence_; }
 
@@ -46,13 +51,21 @@ public:
     // The wait before the next hosted re-run; empty while paused.
     std::optional<int> hostedInterval();
 
+    static constexpr int maxWatchedCollections = 100;  // more: the wait asks for every change
+
 signals:
+    // Anything may have changed.
     void changed();
+    // Documents in these collections changed, and in no other collection a
+    // listener named.
+    void changedIn(const QStringList& collections);
     // The backend answered again after a failure.
     void reconnected();
 
 private:
     bool isHosted() const;
+    // The collections the next wait is about; none: every change.
+    std::optional<QSet<QString>> watched() const;
     QCoro::Task<> poll();
     UserPresence& presence();
     void scheduleHostedRun();
@@ -61,6 +74,11 @@ private:
 
     BackendConnection& connection_;
     int listeners_ = 0;
+    QHash<QString, int> collections_;  // listeners by collection ("" hears everything)
+    // The collections the wait on its way is about (none: every change), and
+    // an object whose deletion abandons that wait when a listener needs more.
+    std::optional<QSet<QString>> asked_;
+    QPointer<QObject> waitGuard_;
     bool polling_ = false;
     bool failing_ = false;
     qint64 sequence_ = -1;

@@ -23,19 +23,21 @@ DocumentWatch::DocumentWatch(DocumentStoreService& store, ChangeFeed& feed, core
     , path_(std::move(document))
 {
     path_.requireDocument();
-    const QString collection = path_.parent().toString();
-    connect(&store_, &DocumentStoreService::wroteTo, this, [this, collection](const QStringList& collections) {
-        if (collections.contains(collection))
+    collection_ = path_.parent().toString();
+    const auto concernsThis = [this](const QStringList& collections) {
+        if (collections.contains(collection_))
             refresh();
-    });
+    };
+    connect(&store_, &DocumentStoreService::wroteTo, this, concernsThis);
     connect(&feed, &ChangeFeed::changed, this, &DocumentWatch::refresh);
+    connect(&feed, &ChangeFeed::changedIn, this, concernsThis);
     connect(&feed, &ChangeFeed::reconnected, this, &DocumentWatch::refresh);
 }
 
 DocumentWatch::~DocumentWatch()
 {
     if (started_ && feed_)
-        feed_->release();
+        feed_->release(collection_);
 }
 
 void DocumentWatch::start()
@@ -43,7 +45,7 @@ void DocumentWatch::start()
     if (started_)
         return;
     started_ = true;
-    feed_->acquire();
+    feed_->acquire(collection_);
     refresh();
 }
 

@@ -40,6 +40,7 @@ private:
     DocumentStoreService& store_;
     QPointer<ChangeFeed> feed_;
     core::ResourcePath path_;
+    QString collection_;  // the path of the document's collection
     std::optional<core::Document> snapshot_;
     bool started_ = false;
     bool loaded_ = false;

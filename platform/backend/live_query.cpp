@@ -12,11 +12,13 @@ LiveQuery::LiveQuery(DocumentStoreService& store, ChangeFeed& feed, core::Query 
     , query_(std::move(query))
     , collection_(query_.collectionPath().toString())
 {
-    connect(&store_, &DocumentStoreService::wroteTo, this, [this](const QStringList& collections) {
+    const auto concernsThis = [this](const QStringList& collections) {
         if (collections.contains(collection_))
             refresh();
-    });
+    };
+    connect(&store_, &DocumentStoreService::wroteTo, this, concernsThis);
     connect(&feed, &ChangeFeed::changed, this, &LiveQuery::refresh);
+    connect(&feed, &ChangeFeed::changedIn, this, concernsThis);
     connect(&feed, &ChangeFeed::reconnected, this, [this] {
         if (error_)
             refresh();
@@ -26,7 +28,7 @@ LiveQuery::LiveQuery(DocumentStoreService& store, ChangeFeed& feed, core::Query 
 LiveQuery::~LiveQuery()
 {
     if (started_ && feed_)
-        feed_->release();
+        feed_->release(collection_);
 }
 
 void LiveQuery::start()
@@ -34,7 +36,7 @@ void LiveQuery::start()
     if (started_)
         return;
     started_ = true;
-    feed_->acquire();
+    feed_->acquire(collection_);
     refresh();
 }
 

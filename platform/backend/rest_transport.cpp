@@ -113,11 +113,13 @@ RestTransport::~RestTransport()
 QCoro::Task<QJsonValue> RestTransport::send(Request request)
 {
     QPointer<RestTransport> self(this);
+    const bool abandonable = !request.abandonWith.isNull();
+    const auto abandoned = [&] { return abandonable && request.abandonWith.isNull(); };
     if (request.credentials != Credentials::None && decorator_) {
         const auto extra = co_await decorator_(request.credentials);
         request.headers += extra;
     }
-    if (!self)
+    if (!self || abandoned())
         throw ClientError(Code::Cancelled, QStringLiteral("The request was cancelled"));
 
     QNetworkRequest networkRequest(request.url);
@@ -138,11 +140,18 @@ QCoro::Task<QJsonValue> RestTransport::send(Request request)
     };
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
         network_->sendCustomRequest(networkRequest, request.method, payload));
+    if (abandonable) {
+        // Queued: the abort must not resume this request inside whoever
+        // deleted the object.
+        connect(request.abandonWith.data(), &QObject::destroyed, reply.get(), &QNetworkReply::abort, Qt::QueuedConnection);
+    }
     ReplyEnd answered(reply.get());  // named: this compiler may end a co_await temporary early
     if (!co_await answered) {
         (void)reply.release();  // already destroyed with its transport
         throw ClientError(Code::Cancelled, QStringLiteral("The request was cancelled"));
     }
+    if (abandoned())
+        throw ClientError(Code::Cancelled, QStringLiteral("The request was cancelled"));
 
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();

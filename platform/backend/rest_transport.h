@@ -3,6 +3,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QPair>
 #include <QUrl>
 
@@ -40,6 +41,9 @@ public:
         QByteArray rawBody;  // sent as is when `body` is empty
         QList<Header> headers;
         Credentials credentials = Credentials::Member;
+        // When set, deleting this object abandons the request: `send`
+        // throws Cancelled.
+        QPointer<QObject> abandonWith;
 
         static Request get(const QUrl& url);
         static Request post(const QUrl& url, const QJsonValue& body);

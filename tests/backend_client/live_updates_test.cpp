@@ -163,6 +163,59 @@ TEST_F(LiveUpdates, WatchReportsEachStateOfOneDocument)
     EXPECT_FALSE(states[2].has_value());
 }
 
+// Lists re-run only for changes to what they show: another member's profile
+// edits leave the post list alone, and a post wakes it as before.
+TEST_F(LiveUpdates, ListsRerunOnlyForChangesToTheirCollection)
+{
+    LiveQuery posts(*store_, *feed_, newestPublished());
+    posts.start();
+    ASSERT_TRUE(waitUntil([&] { return posts.hasLoaded(); }));
+    Query profilesQuery;
+    profilesQuery.collectionId = collection("userProfiles");
+    // Started while the post list's wait is out: that wait is abandoned for
+    // one that asks for profiles too.
+    ASSERT_TRUE(waitUntil([&] { return feed_->lastSequence() >= 0; }));
+    LiveQuery profiles(*store_, *feed_, profilesQuery);
+    profiles.start();
+    ASSERT_TRUE(waitUntil([&] { return profiles.hasLoaded(); }));
+    const int postRuns = posts.runCount();
+
+    auto other = otherClient();
+    DocumentStoreService otherStore(*other);
+    constexpr int profileWrites = 12;
+    for (int i = 0; i < profileWrites; ++i)
+        await(otherStore.set(path(QStringLiteral("userProfiles/u%1").arg(i)), {{"n", Value::integer(i)}}));
+    // Seen within the post list's wait time (25 s) only if the wait asked for profiles.
+    ASSERT_TRUE(waitUntil([&] { return profiles.documents().size() == profileWrites && !profiles.isFetching(); }, 15000));
+    EXPECT_EQ(posts.runCount(), postRuns);
+
+    await(otherStore.set(path("posts/theirs"), post(5)));
+    ASSERT_TRUE(waitUntil([&] { return posts.documents().size() == 1; }, 15000));
+    EXPECT_EQ(posts.runCount(), postRuns + 1);
+}
+
+// A watch started while the feed's wait is out learns of a change to its
+// document well before that wait would have ended.
+TEST_F(LiveUpdates, AWatchOfANewCollectionIsWokenByItsFirstChange)
+{
+    LiveQuery posts(*store_, *feed_, newestPublished());
+    posts.start();
+    ASSERT_TRUE(waitUntil([&] { return posts.hasLoaded() && feed_->lastSequence() >= 0; }));
+
+    const ResourcePath doc = path("userProfiles/u1");
+    DocumentWatch watch(*store_, *feed_, doc);
+    QList<std::optional<Document>> states;
+    QObject::connect(&watch, &DocumentWatch::changed, [&](const auto& state) { states << state; });
+    watch.start();
+    ASSERT_TRUE(waitUntil([&] { return states.size() == 1; }));
+
+    auto other = otherClient();
+    DocumentStoreService otherStore(*other);
+    await(otherStore.set(doc, {{"displayName", Value::string("Ann")}}));
+    ASSERT_TRUE(waitUntil([&] { return states.size() == 2; }, 15000));
+    EXPECT_EQ(states[1]->fields.value("displayName"), Value::string("Ann"));
+}
+
 TEST_F(LiveUpdates, ListRecoversWhenTheBackendComesBack)
 {
     if (isExternal())
