@@ -1,6 +1,5 @@
 #include "backend/work_queue.h"
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -35,14 +34,11 @@ bool WorkQueue::post(std::function<void()> job) {
 }
 
 void WorkQueue::run(bool lowPriority) {
-  // On Linux the scheduling class belongs to the thread: an idle-class
-  // thread yields the core to a request worker as soon as that one wakes,
-  // and runs on what the workers leave. Where that class is refused, a
-  // nice value does much the same, more softly.
-  if (lowPriority) {
-    const sched_param none{};
-    if (sched_setscheduler(0, SCHED_IDLE, &none) != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-  }
+  // On Linux a nice value belongs to the thread: this one yields the cores
+  // to the request workers whenever both want them. (The idle class would
+  // yield more, but starves the work outright on a machine kept busy, as the
+  // app's embedded backend may be.)
+  if (lowPriority) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
   for (;;) {
     std::function<void()> job;
     {
