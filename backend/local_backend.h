@@ -27,6 +27,8 @@ class LocalBackend {
   int start(const QString& host = QStringLiteral("127.0.0.1"), int port = 0);
   void stop() { server_->stop(); }
   int port() const { return server_->port(); }
+  // How many waits are parked and were woken (for tests and diagnostics).
+  ConnectionReactor::WaitCounts waitCounts() const { return server_->waitCounts(); }
   DocumentStore& store() { return *store_; }
   BackendServices& services() { return *services_; }
 

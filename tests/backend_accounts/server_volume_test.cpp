@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "../backend/raw_http_connection.h"
@@ -78,12 +80,14 @@ TEST_F(ServerVolumeTest, BehindTheProxyEachForwardedClientHasItsOwnCaps) {
     held.push_back(std::make_unique<RawHttpConnection>(port_));
     ASSERT_TRUE(held.back()->sendRaw(request("GET", waitPath(60), a)));
   }
-  // A third wait of the same client is refused once the two are parked (a
-  // third that came first waits its second out and is answered); another
-  // client's wait is served.
-  std::string refused;
-  for (int attempt = 0; attempt < 50 && RawHttpConnection::statusOf(refused) != 429; ++attempt)
-    refused = ask(request("GET", waitPath(1), a));
+  // A third wait of the same client is refused once the two are parked (on
+  // a busy machine it could otherwise overtake one of them and take its
+  // place); another client's wait is served.
+  const auto parkedBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (backend_->waitCounts().parked < 2 && std::chrono::steady_clock::now() < parkedBy)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(backend_->waitCounts().parked, 2u);
+  const std::string refused = ask(request("GET", waitPath(1), a));
   EXPECT_EQ(RawHttpConnection::statusOf(refused), 429) << refused;
   EXPECT_TRUE(jsonOf(refused)["error"].toObject()["message"].toString().contains("at most 2"));
   const std::string waited = ask(request("GET", waitPath(1), b));
