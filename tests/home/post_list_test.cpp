@@ -86,9 +86,12 @@ protected:
     }
 
     // A write the list's query does not see, which still makes it run again.
+    // A write the list's query runs again for (its collection changed) and
+    // finds nothing new in: a draft is never listed.
     void writeElsewhere(int n)
     {
-        services_.seed(QStringLiteral("elsewhere/doc-%1").arg(n), {{"n", Value::integer(n)}});
+        services_.seed(QStringLiteral("posts/draft-%1").arg(n),
+                       post(QStringLiteral("Draft %1").arg(n), "story", n, QStringLiteral("member-1"), QStringLiteral("draft")));
     }
 
     static bool ranAgain(const PostList& list, int runsBefore)

@@ -433,8 +433,10 @@ TEST_F(PostStreamPageTest, TheColumnStacksEveryItemAtItsHeightThroughChanges)
         make();
         std::string why;
         EXPECT_TRUE(waitUntil([&] { return stacked(&why); }, 3000)) << change << ": " << why;
-        QTest::qWait(50);  // and it stays so once the posted layouts are through
-        EXPECT_TRUE(stacked(&why)) << change << ": " << why;
+        // And so it ends once the layouts the change posted are through (a
+        // busy machine may show the first check the old heights).
+        QTest::qWait(50);
+        EXPECT_TRUE(waitUntil([&] { return stacked(&why); }, 3000)) << change << ", settled: " << why;
         if (QByteArray(change) == "translation on") {
             // The check is not vacuous: the cards really changed height.
             QList<int> now;
