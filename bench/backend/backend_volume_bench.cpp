@@ -29,6 +29,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 namespace {
@@ -155,6 +156,10 @@ int main(int argc, char** argv) {
   // path works the same, a missing one is answered from the same index.
   const std::string readPath = kRoot + "/posts/probe";
 
+  // The busy clients stand for other machines: on this one they yield the
+  // cores to the server and the probe, so the figures are the server's.
+  const auto asRemoteClient = [] { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19); };
+
   struct Phase {
     const char* name;
     std::function<void(const std::atomic<bool>& stop, Outcome& outcome)> load;
@@ -167,6 +172,7 @@ int main(int argc, char** argv) {
          std::vector<std::thread> threads;
          for (int c = 0; c < clients; ++c) {
            threads.emplace_back([&, c] {
+             asRemoteClient();
              httplib::Client client("127.0.0.1", port);
              client.set_keep_alive(true);
              client.set_tcp_nodelay(true);
@@ -182,6 +188,7 @@ int main(int argc, char** argv) {
          std::vector<std::thread> threads;
          for (int c = 0; c < clients; ++c) {
            threads.emplace_back([&] {
+             asRemoteClient();
              httplib::Client client("127.0.0.1", port);
              client.set_keep_alive(true);
              client.set_tcp_nodelay(true);
@@ -196,7 +203,11 @@ int main(int argc, char** argv) {
       {"trickled bodies",
        [&](const std::atomic<bool>& stop, Outcome&) {
          std::vector<std::thread> threads;
-         for (int c = 0; c < tricklers; ++c) threads.emplace_back([&, c] { trickle(port, stop, c); });
+         for (int c = 0; c < tricklers; ++c)
+           threads.emplace_back([&, c] {
+             asRemoteClient();
+             trickle(port, stop, c);
+           });
          for (auto& t : threads) t.join();
        }},
   };
