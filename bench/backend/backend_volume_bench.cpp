@@ -10,6 +10,8 @@
 // Without --data the store lives in a temporary folder of its own, removed afterwards.
 #include <httplib.h>
 
+#include "common/figures.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -37,13 +39,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const std::string kRoot = "/v1/projects/demo/databases/(default)/documents";
 const std::string kAccounts = "/identitytoolkit.googleapis.com/v1/accounts:";
-
-double percentile(std::vector<qint64> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t at = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
-  return static_cast<double>(values[at]) / 1000.0;  // µs → ms
-}
 
 void line(const QString& text) {
   std::printf("%s\n", text.toLocal8Bit().constData());
@@ -222,7 +217,7 @@ int main(int argc, char** argv) {
     httplib::Client probe("127.0.0.1", port);
     probe.set_keep_alive(true);
     probe.set_tcp_nodelay(true);
-    std::vector<qint64> reads;
+    oravel::bench::Figures reads;  // ms
     int failed = 0;
     if (phase.load) std::this_thread::sleep_for(std::chrono::seconds(1));  // the load under way
     const auto end = Clock::now() + std::chrono::seconds(seconds);
@@ -230,7 +225,7 @@ int main(int argc, char** argv) {
       const auto start = Clock::now();
       const auto r = probe.Get(readPath);
       if (r && (r->status == 200 || r->status == 404))
-        reads.push_back(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+        reads.add(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count() / 1000.0);
       else
         ++failed;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -238,7 +233,7 @@ int main(int argc, char** argv) {
     const double cpu = cpuSecondsOf(server.processId()) - cpuBefore;
     stop = true;
     if (load.joinable()) load.join();
-    const double median = percentile(reads, 0.5), p99 = percentile(reads, 0.99);
+    const double median = reads.at(0.5), p99 = reads.at(0.99);
     if (!phase.load) {
       idleMedian = median;
       idle99 = p99;
